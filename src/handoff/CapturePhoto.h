@@ -18,7 +18,9 @@
 namespace nolt {
 
 struct CapturePhoto {
-    static constexpr std::int64_t maximumBytes = 4'194'304;
+    // The largest image, whose MiB the refusal of a photo states as "MB".
+    static constexpr std::int64_t maximumMebibytes = 4;
+    static constexpr std::int64_t maximumBytes = maximumMebibytes * 1'048'576;
     static constexpr std::size_t maximumCount = 64;
     static constexpr std::size_t maximumCaptionLength = 4'000;
 

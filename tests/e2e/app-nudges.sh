@@ -54,7 +54,8 @@ wait_for_names "Your conversations, connected."
 start_call
 wait_until "posted the Zoom notification" has_notifications 1
 mock GetMethodCalls Notify | grep "'NOT_THIS_CALL', 'Not this call'" >/dev/null || fail "no \"Not this call\": $(mock GetMethodCalls Notify)"
-mock GetMethodCalls Notify | grep "'SNOOZE_CALL', 'Snooze 5 min'" >/dev/null || fail "no \"Snooze 5 min\""
+snooze="Snooze $(constant_of app/nudges/CallNudgeController.h snoozeMinutes) min"
+mock GetMethodCalls Notify | grep "'SNOOZE_CALL', '$snooze'" >/dev/null || fail "no \"$snooze\""
 notified | grep -x "'Zoom is using your microphone'" >/dev/null || fail "the title reads $(notified)"
 choose 1 NOT_THIS_CALL
 wait_until "withdrew the notification after \"Not this call\"" closed 1

@@ -131,7 +131,8 @@ end_call 1
 
 # About a minute before the start, the reminder comes with its four choices.
 wait_until "announced the meeting's start" announced
-for action in "'START_NOTES', 'Start notes'" "'SEE_BRIEF', 'See brief'" "'REMIND_IN_FIVE', 'Remind in 5 minutes'" \
+remind="Remind in $(constant_of core/calendar/CalendarStartFollowUps.h delayMinutes) minutes"
+for action in "'START_NOTES', 'Start notes'" "'SEE_BRIEF', 'See brief'" "'REMIND_IN_FIVE', '$remind'" \
   "'SKIP_MEETING', 'Skip this meeting'"; do
   calls | grep -F "$action" >/dev/null || fail "the reminder lacks $action: $(calls)"
 done

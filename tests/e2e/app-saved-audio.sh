@@ -3,7 +3,7 @@
 # written by the test, worked only through the accessibility tree by the names a person reads:
 # past the welcome screen, a new meeting records through the recording setup with speech in both
 # tracks, and once it is stopped the meeting lists its saved recordings. Playing the microphone's
-# recording opens the playback bar ("Pause playback", "Forward 15 seconds", the position and the
+# recording opens the playback bar ("Pause playback", the skip forward, the position and the
 # speed), whose sound reaches the speakers' monitor; played to its end, the Playback menu's
 # Ctrl+Alt+Space starts it over, "Pause playback" pauses it and Ctrl+Alt+Period closes it.
 # "Attach file…" then adds a photo that exiftool tagged with a place, gone to and picked in the
@@ -55,7 +55,8 @@ parec --device=speakers.monitor --file-format=wav --rate=16000 --channels=1 "$XD
 listening=$!
 sleep 0.5
 press "Play Microphone"
-wait_for_names "Recording playback" "Forward 15 seconds" "Back 15 seconds" "Recording position" \
+skip="$(constant_of app/playback/SavedAudioPlayback.h skipSeconds) seconds"
+wait_for_names "Recording playback" "Forward $skip" "Back $skip" "Recording position" \
   "Playback speed" "Close playback"
 screenshot e2e-saved-audio-bar.png
 wait_for_names "Resume playback"

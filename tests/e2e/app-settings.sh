@@ -6,8 +6,8 @@
 #     Right on a focused tab, Ctrl+Page Down and Ctrl+Shift+Tab move between them;
 #   - "Templates" → "Browse starter templates…" → "Add template", then "Save settings" shows
 #     "Saved";
-#   - 101 lines in the Recording tab's "Names and terms, one per line" are refused at the save
-#     with "Use no more than 100 vocabulary entries.";
+#   - one line more than the Recording tab's "Names and terms, one per line" keeps is refused at
+#     the save with "Use no more than <the most> vocabulary entries.";
 #   - a recording imported with File → "Import Recordings…" is found by the desktop search
 #     (gdbus on org.gnome.Shell.SearchProvider2); the Assistant tab's switch off removes it from
 #     the search, on brings it back;
@@ -100,20 +100,22 @@ wait_for_names "Names and terms, one per line" --hidden
 screenshot e2e-settings-recording.png
 # Typed as a person does, one term a line: the first into the focused editor, then Return and
 # the next (xdotool types a line break as a key Qt's editor ignores).
+most_terms="$(constant_of app/settings/SettingsSave.h maximumVocabularyTerms)"
+refused="Use no more than $most_terms vocabulary entries."
 type_into "Names and terms, one per line" "T1" --hidden
-for n in $(seq 2 101); do
+for n in $(seq 2 $((most_terms + 1))); do
   xdotool key --clearmodifiers Return
   xdotool type --delay 10 -- "T$n"
 done
 # Qt reports the editor's line breaks as paragraph separators (U+2029).
-[ "$(a11y text "Names and terms, one per line" --hidden | sed 's/\xe2\x80\xa9/\n/g' | grep -c '^T[0-9]')" -eq 101 ] ||
-  fail "the vocabulary editor does not show 101 lines"
+[ "$(a11y text "Names and terms, one per line" --hidden | sed 's/\xe2\x80\xa9/\n/g' | grep -c '^T[0-9]')" -eq $((most_terms + 1)) ] ||
+  fail "the vocabulary editor does not show $((most_terms + 1)) lines"
 screenshot e2e-settings-vocabulary-typed.png
 press "Save settings"
-wait_for_names "Could not save settings" "Use no more than 100 vocabulary entries."
+wait_for_names "Could not save settings" "$refused"
 screenshot e2e-settings-vocabulary-refused.png
 press "OK"
-wait_gone "Use no more than 100 vocabulary entries."
+wait_gone "$refused"
 
 settings_tab "AI & cost"
 screenshot e2e-settings-ai.png

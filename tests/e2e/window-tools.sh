@@ -96,6 +96,9 @@
 #   handoff_keys                  prints how many pair keys the private keyring holds
 #   seconds_since START           prints the seconds since START (a `date +%s.%N` value), to the
 #                                 hundredth
+#   constant_of HEADER NAME       prints the whole number of `constexpr ... NAME = <number>;` in
+#                                 src/HEADER, so a road reads a number a text states where the
+#                                 code keeps it
 #   $check_button                 the audio check's start button, which names the check's length
 #                                 (AudioCheck::checkSeconds): "Start 8-second check"
 #
@@ -104,10 +107,14 @@
 # which names the window showed.
 window_wait="${window_wait:-60}"
 a11y_driver="$(dirname "${BASH_SOURCE[0]}")/a11y.py"
-check_seconds="$(sed -n 's/^ *static constexpr int checkSeconds = \([0-9]*\);$/\1/p' \
-  "$(dirname "${BASH_SOURCE[0]}")/../../src/app/pipeline/AudioCheck.h")"
-[ -n "$check_seconds" ] || fail "AudioCheck.h states no checkSeconds"
-check_button="Start $check_seconds-second check"
+constant_of() {
+  local value
+  value="$(sed -n "s/^ *\(static \|inline \)*constexpr [a-z0-9_:]* $2 = \([0-9']*\);.*$/\2/p" \
+    "$(dirname "${BASH_SOURCE[0]}")/../../src/$1" | tr -d "'")"
+  [ -n "$value" ] || fail "$1 states no $2"
+  printf '%s\n' "$value"
+}
+check_button="Start $(constant_of app/pipeline/AudioCheck.h checkSeconds)-second check"
 
 wait_for_log() {
   for _ in $(seq $((window_wait * 10))); do

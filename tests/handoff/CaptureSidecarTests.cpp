@@ -463,8 +463,9 @@ TEST(CaptureSidecarValidation, EachRuleInItsOrder) {
 
 TEST(CaptureSidecarValidation, PhotoSentencesDiffer) {
     EXPECT_EQ(CaptureSidecarError::of(Case::invalidPhoto).message(),
-              "A photo could not be verified. Keep each image under 4 MB and each recording under 64 photos. Your "
-              "audio is kept.");
+              "A photo could not be verified. Keep each image under " + std::to_string(CapturePhoto::maximumMebibytes) +
+                  " MB and each recording under " + std::to_string(CapturePhoto::maximumCount) +
+                  " photos. Your audio is kept.");
     EXPECT_EQ(
         CaptureSidecarError::of(Case::photoCaptionsTooLarge).message(),
         "The recording\u2019s photo captions are too large. Shorten this caption and try again. Your audio is kept.");

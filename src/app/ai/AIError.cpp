@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "app/ai/TranscriptionUpload.h"
+#include "core/text/ByteCountText.h"
+
 namespace nolt {
 
 AIError AIError::missingKey(AIProvider provider) {
@@ -77,7 +80,9 @@ std::string AIError::message() const {
         case Kind::provider: return text;
         case Kind::invalidResponse: return "The AI provider returned a response this app could not read.";
         case Kind::audioTooLarge:
-            return "This audio file exceeds the provider's 25 MB upload limit. Split or import a shorter file.";
+            return "This audio file exceeds the provider's " +
+                   ByteCountText::file(static_cast<std::int64_t>(TranscriptionUpload::kRefusedBytes)) +
+                   " upload limit. Split or import a shorter file.";
         case Kind::noSpeech: return "No speech was found in this recording. Play the saved audio to check it.";
         case Kind::transport: return transportError ? transportError->message() : HTTPError{}.message();
         case Kind::keyring: return keyringError ? keyringError->message() : KeyStoreError{}.message();

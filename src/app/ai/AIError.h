@@ -29,7 +29,7 @@ struct AIError {
         unsupportedTranscription,  // `provider` does not transcribe
         provider,                  // `text` is the whole sentence
         invalidResponse,           // the reply lacks what the request needs
-        audioTooLarge,             // over the cloud providers' 25 MB upload limit
+        audioTooLarge,             // over the cloud providers' upload limit
         noSpeech,
         transport,     // see `transportError`
         keyring,       // see `keyringError`

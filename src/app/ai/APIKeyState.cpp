@@ -19,7 +19,9 @@ std::string APIKeyState::message() const {
         case Kind::rateLimited:
             return "Key accepted, but the provider is limiting requests right now. It is saved; notes may wait until "
                    "the limit resets.";
-        case Kind::timedOut: return "The provider didn't answer within 10 seconds. Try again, or save the key anyway.";
+        case Kind::timedOut:
+            return "The provider didn't answer within " + CountText::counted(answerSeconds, "second") +
+                   ". Try again, or save the key anyway.";
         case Kind::saved: return "Saved in your keyring.";
     }
     return {};

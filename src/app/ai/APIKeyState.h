@@ -8,6 +8,9 @@
 namespace nolt {
 
 struct APIKeyState {
+    // How long a key check waits for the provider's answer, which the timed-out sentence states.
+    static constexpr int answerSeconds = 10;
+
     enum class Kind {
         valid,          // `modelCount` models are listed for the key
         invalid,        // the provider refused the key: `reason`

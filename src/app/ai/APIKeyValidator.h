@@ -21,7 +21,8 @@ namespace nolt {
 
 class APIKeyValidator {
 public:
-    APIKeyValidator(HTTPTransport& transport, double timeout = 10, ProviderEndpoints endpoints = {})
+    APIKeyValidator(HTTPTransport& transport, double timeout = APIKeyState::answerSeconds,
+                    ProviderEndpoints endpoints = {})
         : transport_(&transport), timeout_(timeout), endpoints_(std::move(endpoints)) {}
 
     const ProviderEndpoints& endpoints() const { return endpoints_; }

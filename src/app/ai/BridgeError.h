@@ -20,7 +20,7 @@ struct BridgeError {
         timedOut,
         failed,  // the tool ended with `exitCode`
         invalidOutput,
-        // The instructions exceed what one command-line argument may hold (128 KiB on Linux).
+        // The instructions exceed what one command-line argument may hold.
         promptTooLong,
         stopped,        // the awaiting task was stopped
         workingFolder,  // see `fileError`

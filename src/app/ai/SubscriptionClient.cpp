@@ -14,6 +14,8 @@
 #include "core/json/JSONDocument.h"
 #include "core/process/ChildProcess.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/CountText.h"
+#include "core/text/NumberWords.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
@@ -42,8 +44,6 @@ constexpr std::array kRemovedVariables = {
     "OPENAI_BASE_URL",
 };
 
-// Linux takes at most 128 KiB, its terminating NUL included, in one argument (MAX_ARG_STRLEN).
-constexpr std::size_t kArgumentLimit = 128 * 1024;
 // How long the outputs may stay open after the tool ended (a helper it left behind).
 constexpr auto kOutputGrace = 5s;
 // How often a running tool is checked for a stop of the awaiting task.
@@ -128,7 +128,8 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
     FileSystem& files, const std::filesystem::path& executable, const std::string& name,
     std::vector<std::string> arguments, const std::optional<std::string>& input, double timeout, std::stop_token stop) {
     for (const std::string& argument : arguments) {
-        if (argument.size() >= kArgumentLimit) return std::unexpected(BridgeError::of(Kind::promptTooLong, name));
+        if (argument.size() >= SubscriptionClient::argumentLimitKiB * 1024)
+            return std::unexpected(BridgeError::of(Kind::promptTooLong, name));
     }
     std::error_code noTemporary;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(noTemporary);
@@ -187,6 +188,10 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
 }  // namespace
 
 SubscriptionClient::SubscriptionClient(ThreadPool& pool, FileSystem& files) : pool_(pool), files_(files) {}
+
+std::string SubscriptionClient::noteLimitText() {
+    return NumberWords::words(noteMinutes) + " " + CountText::noun(noteMinutes, "minute");
+}
 
 std::expected<std::filesystem::path, BridgeError> SubscriptionClient::resolve(std::string_view command,
                                                                               const std::string& override) const {

@@ -26,8 +26,10 @@
 
 namespace nolt::TranscriptionUpload {
 
-// The largest file the providers take: 25,000,000 bytes and more are refused.
-inline constexpr std::uint64_t kMaximumBytes = 24'999'999;
+// The smallest file the providers refuse, the limit their refusal states.
+inline constexpr std::uint64_t kRefusedBytes = 25'000'000;
+// The largest file the providers take.
+inline constexpr std::uint64_t kMaximumBytes = kRefusedBytes - 1;
 
 // The lower-case extension the part header carries, or "" (see above).
 std::string extension(const std::filesystem::path& file);

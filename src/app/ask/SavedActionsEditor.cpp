@@ -64,7 +64,8 @@ std::string SavedActionsEditor::templatesTitle() const {
 }
 
 std::string SavedActionsEditor::counter() const {
-    return std::to_string(Graphemes::count(editing.get().instructions)) + "/500 characters";
+    return std::to_string(Graphemes::count(editing.get().instructions)) + "/" +
+           std::to_string(SavedAction::mostInstructionCharacters) + " characters";
 }
 
 }  // namespace nolt

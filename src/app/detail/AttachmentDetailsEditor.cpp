@@ -6,6 +6,7 @@
 #include "app/playback/SavedAudioVersion.h"
 #include "core/retention/AudioMomentAvailability.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/CountText.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
 
@@ -45,6 +46,10 @@ AttachmentDetailsEditor::AttachmentDetailsEditor(const MeetingStore& store, UUID
         artifactID = stored->audioMoment->audioArtifactID;
         time = AttachmentMomentTime::text(stored->audioMoment->seconds);
     }
+}
+
+std::string AttachmentDetailsEditor::captionTooLong() {
+    return "Keep the caption to " + CountText::grouped(maximumCaptionLength) + " characters or fewer.";
 }
 
 const MeetingAttachment* AttachmentDetailsEditor::attachment(const MeetingStore& store) const {
@@ -87,7 +92,7 @@ AttachmentDetailsEditor::SaveResult AttachmentDetailsEditor::save(MeetingStore& 
     }
     // Counted as typed: spaces at the ends count although they are not stored.
     if (Graphemes::count(caption) > maximumCaptionLength) {
-        error = std::string(captionTooLong);
+        error = captionTooLong();
         return SaveResult::refused;
     }
     const std::string_view trimmed = Whitespace::trimmed(caption);

@@ -26,7 +26,8 @@ public:
     static constexpr std::size_t maximumCaptionLength = 4000;
     static constexpr std::string_view invalidTime = "Enter a nonnegative number of seconds or a time such as 01:25.5.";
     static constexpr std::string_view unavailableMoment = "Choose a moment inside a saved, available recording part.";
-    static constexpr std::string_view captionTooLong = "Keep the caption to 4,000 characters or fewer.";
+    // The refusal of a longer caption, which states the limit.
+    static std::string captionTooLong();
     static constexpr std::string_view removed = "This material has been removed.";
     static constexpr std::string_view timeNote =
         "Use the time within the selected recording part. The link stays attached to that file when passages change.";

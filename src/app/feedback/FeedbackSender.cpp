@@ -4,6 +4,7 @@
 
 #include "core/base/Base64.h"
 #include "core/json/JSONDocument.h"
+#include "core/text/CountText.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
 
@@ -21,6 +22,10 @@ bool validReply(std::string_view address) {
 FeedbackSender::FeedbackSender(HTTPTransport& transport, const Clock& clock, std::string server)
     : transport_(transport), clock_(clock), server_(std::move(server)) {}
 
+std::string FeedbackSender::messageSentence() {
+    return "Write a message of at most " + CountText::grouped(messageLimit) + " characters. Your draft is kept.";
+}
+
 Task<void> FeedbackSender::send(FeedbackDraft draft, Diagnostics diagnostics) {
     if (sending.get()) co_return;
     sending.set(true);
@@ -37,7 +42,7 @@ Task<void> FeedbackSender::send(FeedbackDraft draft, Diagnostics diagnostics) {
 
 Task<std::optional<std::string>> FeedbackSender::attempt(FeedbackDraft draft, Diagnostics diagnostics) {
     const std::string_view message = Whitespace::trimmed(draft.message);
-    if (message.empty() || Graphemes::count(draft.message) > messageLimit) co_return std::string(messageSentence);
+    if (message.empty() || Graphemes::count(draft.message) > messageLimit) co_return messageSentence();
     const std::string_view reply = Whitespace::trimmed(draft.replyTo);
     if (!reply.empty() && !validReply(reply)) co_return std::string(replySentence);
 

@@ -32,8 +32,8 @@ public:
     static constexpr std::size_t answerLimit = 16'384;
     static constexpr double retryWindowSeconds = 82'800;
 
-    static constexpr std::string_view messageSentence =
-        "Write a message of at most 32,000 characters. Your draft is kept.";
+    // The refusal of an empty or longer message, which states messageLimit.
+    static std::string messageSentence();
     static constexpr std::string_view replySentence =
         "Check the reply email address, or leave it blank. Your draft is kept.";
     static constexpr std::string_view noDiagnosticsSentence =

@@ -27,7 +27,9 @@ public:
     static constexpr double pollSeconds = 5;
     // A meeting starting this far from now, either way, may belong to the call.
     static constexpr double eventWindowSeconds = 600;
-    static constexpr double snoozeSeconds = 300;
+    // How long a snoozed call stays quiet; the snooze's choice states the minutes.
+    static constexpr int snoozeMinutes = 5;
+    static constexpr double snoozeSeconds = snoozeMinutes * 60;
 
     CallNudgeController(MainLoop& loop, std::unique_ptr<CallActivitySource> source, DiagnosticLog& log);
     ~CallNudgeController() override;

@@ -1,22 +1,28 @@
 #include "app/nudges/MeetingNudgeNotifier.h"
 
 #include "app/nudges/CallApp.h"
+#include "app/nudges/CallNudgeController.h"
 #include "app/nudges/NudgeTexts.h"
 #include "core/calendar/CalendarSchedule.h"
+#include "core/calendar/CalendarStartFollowUps.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
 namespace {
 
 const NotificationAction kStartNotes{"START_NOTES", "Start notes"};
-const std::vector<NotificationAction> kStartActions{kStartNotes,
-                                                    {"SEE_BRIEF", "See brief"},
-                                                    {"REMIND_IN_FIVE", "Remind in 5 minutes"},
-                                                    {"SKIP_MEETING", "Skip this meeting"}};
+const std::vector<NotificationAction> kStartActions{
+    kStartNotes,
+    {"SEE_BRIEF", "See brief"},
+    {"REMIND_IN_FIVE", "Remind in " + CountText::counted(CalendarStartFollowUps::delayMinutes, "minute")},
+    {"SKIP_MEETING", "Skip this meeting"}};
 const std::vector<NotificationAction> kEndActions{{"STOP_AND_PROCESS", "Stop and process"},
                                                   {"KEEP_RECORDING", "Keep recording"}};
 const std::vector<NotificationAction> kCallActions{
-    kStartNotes, {"NOT_THIS_CALL", "Not this call"}, {"SNOOZE_CALL", "Snooze 5 min"}};
+    kStartNotes,
+    {"NOT_THIS_CALL", "Not this call"},
+    {"SNOOZE_CALL", "Snooze " + std::to_string(CallNudgeController::snoozeMinutes) + " min"}};
 
 bool isStartOrClick(const std::string& action) {
     return action == kStartNotes.key || action == Notification::defaultAction;

@@ -49,6 +49,8 @@ public:
         "Seeking in this recording timed out. Your audio and notes are kept. Try opening its saved recording again.";
     static constexpr std::array<float, 5> rates{0.75F, 1.0F, 1.25F, 1.5F, 2.0F};
     static constexpr double defaultTimeout = 15;
+    // How far a skip moves, which the skip buttons and menu commands state.
+    static constexpr int skipSeconds = 15;
 
     struct Receipt {
         UUID meetingID;
@@ -100,6 +102,8 @@ public:
     void togglePause();
     // Moves to `seconds`, held within the source's bounds; ignored while opening or failed.
     void seek(double seconds);
+    // Seeks skipSeconds back or forward from the position.
+    void skip(bool forward) { seek(position.get() + (forward ? skipSeconds : -skipSeconds)); }
     // One of `rates`; anything else is ignored. A paused player stays paused.
     void setRate(float value);
     // Ends any playback at once and clears what is shown; the speed and the receipts stay.

@@ -12,6 +12,8 @@
 #include "core/base/SHA256.h"
 #include "core/notes/StoryChapterSelection.h"
 #include "core/storage/MeetingAttachmentFile.h"
+#include "core/text/CountText.h"
+#include "core/text/NumberWords.h"
 
 namespace nolt {
 
@@ -112,7 +114,7 @@ std::expected<StoryChapter, std::string> hashRecordings(StoryChapter chapter, co
 
 }  // namespace
 
-std::string_view StoryChapterPackage::sentence(ChapterError error) {
+std::string StoryChapterPackage::sentence(ChapterError error) {
     switch (error) {
         case ChapterError::needsReview:
             return "Review the chapter again. Its text, selected passages, or photos have changed.";
@@ -124,9 +126,15 @@ std::string_view StoryChapterPackage::sentence(ChapterError error) {
             return "That folder already exists. Choose a new name; the existing folder was left alone.";
         case ChapterError::unreadablePhoto:
             return "A selected photo could not be prepared for sharing. Its original is kept.";
-        case ChapterError::invalidDraft:
-            return "Use a title up to 200 characters, text up to 60,000 characters, at most 80 audio passages / 64 "
-                   "photos, and at most one hour of selected audio.";
+        case ChapterError::invalidDraft: {
+            namespace Limits = StoryChapterSelection;
+            return "Use a title up to " + CountText::grouped(Limits::maximumTitleCharacters) +
+                   " characters, text up to " + CountText::grouped(Limits::maximumBodyCharacters) +
+                   " characters, at most " + CountText::grouped(Limits::maximumSources) + " audio passages / " +
+                   CountText::grouped(Limits::maximumPhotos) + " photos, and at most " +
+                   NumberWords::words(Limits::maximumHeardHours) + " " +
+                   CountText::noun(Limits::maximumHeardHours, "hour") + " of selected audio.";
+        }
     }
     return {};
 }

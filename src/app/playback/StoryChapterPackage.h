@@ -48,7 +48,7 @@ public:
         invalidDraft
     };
     // The sentence every caller shows unchanged.
-    static std::string_view sentence(ChapterError error);
+    static std::string sentence(ChapterError error);
 
     static constexpr std::uint64_t maximumRecordingBytes = 2'147'483'648ULL;
     static constexpr std::uint64_t maximumPhotoBytes = 40'000'000ULL;

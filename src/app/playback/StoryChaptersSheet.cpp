@@ -3,7 +3,6 @@
 #include "core/text/OutsideText.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/notes/StoryChapterSelection.h"
 #include "core/text/Graphemes.h"
@@ -33,12 +32,7 @@ bool containsFolded(std::string_view text, std::string_view query) {
 }
 
 bool withinLimits(const StoryChapter& chapter) {
-    const std::size_t title = Graphemes::count(chapter.title);
-    if (title < 1 || title > 200 || Graphemes::count(chapter.body) > 60'000) return false;
-    if (chapter.sources.size() > 80 || chapter.photos.size() > 64) return false;
-    double seconds = 0;
-    for (const StoryChapterSource& source : chapter.sources) seconds += source.endSeconds - source.startSeconds;
-    return std::isfinite(seconds) && seconds <= 3600;
+    return Graphemes::count(chapter.title) >= 1 && StoryChapterSelection::keepsLimits(chapter);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ public:
     void listen(const UUID& segmentID);
 
     const Meeting* meeting() const;
-    // The passages the filter lists (the first 200 that match), and whether more matched.
+    // The passages the filter lists (the first listedPassages that match), and whether more matched.
     std::vector<const TranscriptSegment*> listedSegments(bool* more = nullptr) const;
     // Whether some chosen passage or photo is no longer in the meeting, or the chapter holds
     // records this version cannot read.

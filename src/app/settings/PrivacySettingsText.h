@@ -26,10 +26,8 @@ inline constexpr std::string_view destination =
 inline constexpr std::string_view linkTitle = "Read the privacy policy";
 inline constexpr std::string_view materialsHeading = "Privacy";
 inline constexpr std::string_view materialsTitle = "Include indexed meeting materials when creating AI notes";
-inline constexpr std::string_view materialsCaption =
-    "Off by default. When enabled, Nolt includes up to 12,000 characters of locally indexed file text in the "
-    "selected writing provider's request. On-device writing stays on this computer; API and subscription providers "
-    "receive that text.";
+// States how much material text a request takes (MeetingMaterialText::promptBudgetCharacters).
+std::string materialsCaption();
 
 // "Last sent: notes_finished · 17 Dec 2026, 20:15", or empty before anything was sent.
 std::string lastSentLine(const std::optional<std::string>& lastSent);

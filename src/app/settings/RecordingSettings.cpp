@@ -48,7 +48,7 @@ void chooseEngine(AppSettings& draft, AIProvider provider) {
     }
 }
 
-std::string_view engineCaption(AIProvider provider) {
+std::string engineCaption(AIProvider provider) {
     if (systemSpeech(provider)) {
         return "Built into Nolt: no download and audio stays on this computer. It understands English only and is "
                "less accurate on real meetings; whisper.cpp is recommended.";
@@ -60,7 +60,8 @@ std::string_view engineCaption(AIProvider provider) {
                    "The first run may take several minutes.";
         case AIProvider::ollama:
             return "Experimental local audio transcription. Install a compatible model in Local AI setup and run the "
-                   "sample diagnostic first. Passage times are approximate 30-second blocks.";
+                   "sample diagnostic first. Passage times are approximate " +
+                   std::to_string(OllamaClient::kPieceSeconds) + "-second blocks.";
         default: return "";
     }
 }

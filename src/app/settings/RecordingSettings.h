@@ -23,7 +23,7 @@ std::string engineTitle(AIProvider provider);
 // Sets the draft's engine and the model text that engine starts with.
 void chooseEngine(AppSettings& draft, AIProvider provider);
 // What the engine does with the recording, shown under it.
-std::string_view engineCaption(AIProvider provider);
+std::string engineCaption(AIProvider provider);
 // Whether the engine is priced per audio minute (the API services).
 bool pricedPerMinute(AIProvider provider);
 

@@ -2,6 +2,7 @@
 
 #include "app/speech/PersonalVocabulary.h"
 #include "core/model/NoteTemplate.h"
+#include "core/text/CountText.h"
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
@@ -19,10 +20,14 @@ void clamp(double& price) {
 
 }  // namespace
 
+std::string vocabularyMessage() {
+    return "Use no more than " + CountText::grouped(maximumVocabularyTerms) + " vocabulary entries.";
+}
+
 std::optional<std::string> prepare(AppSettings& draft, std::string_view vocabularyText) {
     SyncedPreferences& synced = draft.synced;
     std::optional<std::vector<NoteTemplate>> templates = NoteTemplate::validatedForSaving(synced.noteTemplates);
-    if (!templates) return std::string(NoteTemplate::limitsMessage);
+    if (!templates) return NoteTemplate::limitsMessage();
     synced.noteTemplates = std::move(*templates);
     if (synced.defaultNoteTemplateID && std::ranges::none_of(synced.noteTemplates, [&](const NoteTemplate& kept) {
             return kept.id == *synced.defaultNoteTemplateID;
@@ -31,7 +36,7 @@ std::optional<std::string> prepare(AppSettings& draft, std::string_view vocabula
     }
 
     std::vector<std::string> terms = PersonalVocabulary::parse(vocabularyText);
-    if (terms.size() > maximumVocabularyTerms) return std::string(vocabularyMessage);
+    if (terms.size() > maximumVocabularyTerms) return vocabularyMessage();
     synced.vocabulary = std::move(terms);
 
     DevicePreferences& device = draft.device;

@@ -1,7 +1,7 @@
 // The checks and clean-ups the Settings window's save makes on its draft before the draft is
 // stored, in this order, stopping at the first refusal: the note templates (trimmed, or refused
 // with NoteTemplate::limitsMessage), a default template that names no template cleared, the
-// vocabulary text parsed into at most 100 terms, the model ids and command-line paths trimmed,
+// vocabulary text parsed into at most maximumVocabularyTerms terms, the model ids and command-line paths trimmed,
 // an empty writing, transcription or comparison model refused with a sentence naming it, and
 // prices below zero or not a number set to 0. Pure; any thread.
 #pragma once
@@ -16,7 +16,8 @@
 namespace nolt::SettingsSave {
 
 inline constexpr std::size_t maximumVocabularyTerms = 100;
-inline constexpr std::string_view vocabularyMessage = "Use no more than 100 vocabulary entries.";
+// The refusal of more terms, which states the limit.
+std::string vocabularyMessage();
 inline constexpr std::string_view missingWritingModel = "Enter a model ID for the notes writer.";
 inline constexpr std::string_view missingTranscriptionModel = "Enter a model ID for the transcription engine.";
 inline constexpr std::string_view missingComparisonModel = "Enter a model ID for the comparison model.";

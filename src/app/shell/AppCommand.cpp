@@ -1,5 +1,7 @@
 #include "app/shell/AppCommand.h"
 
+#include "app/playback/SavedAudioPlayback.h"
+
 namespace nolt::AppCommands {
 
 std::string_view name(AppCommand command) {
@@ -92,9 +94,9 @@ bool separatorBefore(AppCommand command) {
            command == AppCommand::checkForUpdates || command == AppCommand::sendFeedback;
 }
 
-std::string_view title(AppCommand command, const CommandInputs& inputs) {
+std::string title(AppCommand command, const CommandInputs& inputs) {
     if (const std::optional<MeetingExportFormat> format = exportFormat(command)) {
-        return MeetingExportFormats::menuTitle(*format);
+        return std::string(MeetingExportFormats::menuTitle(*format));
     }
     switch (command) {
         case AppCommand::newMeeting: return "New Meeting";
@@ -118,8 +120,9 @@ std::string_view title(AppCommand command, const CommandInputs& inputs) {
         case AppCommand::stopRecording: return "Stop Recording";
         case AppCommand::pauseOrResumeSavedAudio:
             return inputs.playbackPlaying ? "Pause Saved Audio" : "Resume Saved Audio";
-        case AppCommand::back15Seconds: return "Back 15 Seconds";
-        case AppCommand::forward15Seconds: return "Forward 15 Seconds";
+        case AppCommand::back15Seconds: return "Back " + std::to_string(SavedAudioPlayback::skipSeconds) + " Seconds";
+        case AppCommand::forward15Seconds:
+            return "Forward " + std::to_string(SavedAudioPlayback::skipSeconds) + " Seconds";
         case AppCommand::stopPlayback: return "Stop Playback";
         case AppCommand::help: return "Nolt Help";
         case AppCommand::troubleshooting: return "Troubleshooting";

@@ -89,7 +89,7 @@ std::string_view menuTitle(Menu menu);
 // Whether a separator stands above the command in its menu.
 bool separatorBefore(AppCommand command);
 
-std::string_view title(AppCommand command, const CommandInputs& inputs);
+std::string title(AppCommand command, const CommandInputs& inputs);
 // Empty when the command has none.
 std::string_view shortcut(AppCommand command);
 // A tool tip that names the command's shortcut: `text`, the shortcut in brackets, then `rest`

@@ -128,7 +128,7 @@ AppServices::AppServices(Platform platform, Options options)
       aiSetup_({.loop = platform_.loop,
                 .store = store_,
                 .keys = keys_,
-                .validator = APIKeyValidator(*platform_.devices.http, 10, endpoints_),
+                .validator = APIKeyValidator(*platform_.devices.http, APIKeyState::answerSeconds, endpoints_),
                 .engines = engines_,
                 .runner = &setupRunner_,
                 .health = healthSources_,

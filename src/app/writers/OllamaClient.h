@@ -66,9 +66,11 @@ public:
     static constexpr std::string_view kRecommendedTag = "gemma4:e2b-it-qat";
     // The longest text (user-perceived characters) one request carries.
     static constexpr std::int64_t kLargestText = 18'000;
-    // Samples per transcription upload: 30 seconds at 16 kHz.
-    static constexpr std::int64_t kPieceSamples = 480'000;
+    // Seconds per transcription upload, which the texts on its passage times state, and its
+    // samples at 16 kHz.
+    static constexpr int kPieceSeconds = 30;
     static constexpr int kSampleRate = 16'000;
+    static constexpr std::int64_t kPieceSamples = std::int64_t{kPieceSeconds} * kSampleRate;
 
     OllamaClient(HTTPTransport& transport, AudioFileOpener& opener, ThreadPool& pool, Options options);
 
@@ -86,7 +88,7 @@ public:
     // (up to four passes) when it is longer than kLargestText, the notes then ending with a
     // line that says so. The token counts are those of the request that wrote the notes.
     Task<Result<AIResult>> enhance(std::string instructions, std::string source, std::string model) override;
-    // A recording transcribed with a local model that accepts audio, in 30-second pieces, one
+    // A recording transcribed with a local model that accepts audio, in kPieceSeconds pieces, one
     // timed passage per piece that has text.
     Task<Result<TranscriptionResult>> transcribe(std::filesystem::path file, std::string model) override;
 

@@ -1,5 +1,5 @@
 // Transcription through Ollama (OllamaClient::transcribe): the recording read as 16 kHz mono
-// in 30-second pieces, each uploaded as a WAVE file in memory, one after another.
+// in pieces of kPieceSeconds, each uploaded as a WAVE file in memory, one after another.
 #include <cmath>
 #include <memory>
 

@@ -25,8 +25,10 @@ namespace nolt {
 class CalendarStartFollowUps {
 public:
     static constexpr std::string_view storageKey = "calendarStartFollowUps";
-    // How long after the start (or after the reminder, or a snooze) the follow-up comes.
-    static constexpr double delay = 300;
+    // How long after the start (or after the reminder, or a snooze) the follow-up comes; the
+    // snooze's choice states the minutes.
+    static constexpr int delayMinutes = 5;
+    static constexpr double delay = delayMinutes * 60;
 
     struct Entry {
         Timestamp expires;

@@ -1,6 +1,7 @@
 #include "core/model/NoteTemplate.h"
 
 #include "core/json/RecordReader.h"
+#include "core/text/CountText.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
 
@@ -30,6 +31,13 @@ bool longerThan(std::string_view text, std::size_t limit) {
 }
 
 }  // namespace
+
+std::string NoteTemplate::limitsMessage() {
+    using CountText::grouped;
+    return "Use up to " + grouped(maximumCount) + " templates. Each needs a name (" + grouped(maximumTitleLength) +
+           " characters max) and an outline or writing guidance. Keep outlines under " + grouped(maximumOutlineLength) +
+           " characters and guidance under " + grouped(maximumGuidanceLength) + ".";
+}
 
 NoteTemplate::NoteTemplate(UUID id, MeetingTemplate baseTemplate, std::string title, std::string outline,
                            std::string writingInstructions)

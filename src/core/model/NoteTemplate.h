@@ -32,9 +32,8 @@ public:
     static constexpr std::size_t maximumTitleLength = 80;
     static constexpr std::size_t maximumOutlineLength = 10'000;
     static constexpr std::size_t maximumGuidanceLength = 2'000;
-    static constexpr std::string_view limitsMessage =
-        "Use up to 20 templates. Each needs a name (80 characters max) and an outline or writing guidance. "
-        "Keep outlines under 10,000 characters and guidance under 2,000.";
+    // The refusal of templates past these limits, which it states.
+    static std::string limitsMessage();
 
     // A new random identifier, based on `general`, empty texts.
     NoteTemplate() = default;

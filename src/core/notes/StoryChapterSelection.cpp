@@ -63,28 +63,30 @@ bool isCurrent(const StoryChapterPhoto& photo, const Meeting& meeting) {
            attachment->caption.value_or("") == photo.caption && AttachmentPath::isSafe(attachment->relativePath);
 }
 
+bool keepsLimits(const StoryChapter& chapter) {
+    if (Graphemes::count(chapter.title) > maximumTitleCharacters ||
+        Graphemes::count(chapter.body) > maximumBodyCharacters) {
+        return false;
+    }
+    if (chapter.sources.size() > maximumSources || chapter.photos.size() > maximumPhotos) return false;
+    double heard = 0;
+    for (const StoryChapterSource& source : chapter.sources) {
+        heard += source.endSeconds - source.startSeconds;
+    }
+    return std::isfinite(heard) && heard <= maximumHeardHours * 3'600.0;
+}
+
 bool hasCurrentSelection(const StoryChapter& chapter, const Meeting& meeting) {
     if (std::ranges::any_of(chapter.unreadableRecords, [](const auto& entry) { return !entry.second.empty(); })) {
         return false;
     }
-    if (Whitespace::isBlank(chapter.title) || Graphemes::count(chapter.title) > 200 ||
-        Graphemes::count(chapter.body) > 60'000) {
-        return false;
-    }
-    if (chapter.sources.size() > 80 || chapter.photos.size() > 64 ||
+    if (Whitespace::isBlank(chapter.title) || !keepsLimits(chapter) ||
         !allDistinct(chapter.sources, &StoryChapterSource::segmentID) ||
         !allDistinct(chapter.photos, &StoryChapterPhoto::attachmentID)) {
         return false;
     }
     if (!std::ranges::all_of(chapter.sources, [&](const StoryChapterSource& s) { return isCurrent(s, meeting); }) ||
         !std::ranges::all_of(chapter.photos, [&](const StoryChapterPhoto& p) { return isCurrent(p, meeting); })) {
-        return false;
-    }
-    double heard = 0;
-    for (const StoryChapterSource& source : chapter.sources) {
-        heard += source.endSeconds - source.startSeconds;
-    }
-    if (!std::isfinite(heard) || heard > 3'600) {
         return false;
     }
     return !Whitespace::isBlank(chapter.body) || !chapter.sources.empty() || !chapter.photos.empty();

@@ -16,7 +16,7 @@ using StateKind = APIKeyState::Kind;
 
 class APIKeyValidatorTest : public AIClientFixture {
 protected:
-    APIKeyState validate(std::string key, AIProvider provider, double timeout = 10) {
+    APIKeyState validate(std::string key, AIProvider provider, double timeout = APIKeyState::answerSeconds) {
         const APIKeyValidator validator(transport, timeout, options().endpoints);
         return finish(validator.validate(std::move(key), provider));
     }
@@ -72,7 +72,7 @@ TEST_F(APIKeyValidatorTest, SilenceAndRefusalAreTimedOutAndUnreachable) {
 
     ProviderEndpoints refused;
     refused.groq = server.refusedURL("/openai/v1");
-    const APIKeyValidator validator(transport, 10, refused);
+    const APIKeyValidator validator(transport, APIKeyState::answerSeconds, refused);
     EXPECT_EQ(finish(validator.validate("gsk_a", AIProvider::groq)),
               APIKeyState::withReason(StateKind::networkError, "offline or unreachable"));
 }
@@ -115,8 +115,9 @@ TEST(APIKeyInterpretTest, StatesHaveTheirSentences) {
     EXPECT_EQ(APIKeyState::withReason(StateKind::networkError, "offline or unreachable").message(),
               "Couldn't reach the provider (offline or unreachable). Check your connection and try again, or save the "
               "key anyway.");
-    EXPECT_EQ(APIKeyState::of(StateKind::timedOut).message(),
-              "The provider didn't answer within 10 seconds. Try again, or save the key anyway.");
+    EXPECT_EQ(APIKeyState::of(StateKind::timedOut).message(), "The provider didn't answer within " +
+                                                                  std::to_string(APIKeyState::answerSeconds) +
+                                                                  " seconds. Try again, or save the key anyway.");
     EXPECT_EQ(APIKeyState::of(StateKind::checking).message(), "Checking the key\u2026");
     EXPECT_EQ(APIKeyState::of(StateKind::saved).message(), "Saved in your keyring.");
 }

@@ -14,6 +14,7 @@
 #include "app/ai/TranscriptionUpload.h"
 #include "core/base/UUID.h"
 #include "core/json/JSONDocument.h"
+#include "core/text/ByteCountText.h"
 
 namespace nolt::test {
 namespace {
@@ -100,7 +101,9 @@ TEST(TranscriptionUploadTest, RequestIsAStreamedPostWithABearerKeyAndAFreshBound
     ASSERT_FALSE(tooLarge);
     EXPECT_EQ(tooLarge.error().kind, Kind::audioTooLarge);
     EXPECT_EQ(tooLarge.error().message(),
-              "This audio file exceeds the provider's 25 MB upload limit. Split or import a shorter file.");
+              "This audio file exceeds the provider's " +
+                  ByteCountText::file(static_cast<std::int64_t>(TranscriptionUpload::kRefusedBytes)) +
+                  " upload limit. Split or import a shorter file.");
 }
 
 TEST(TranscriptionUploadTest, ReplyTextIsTheTranscriptEvenWhenEmpty) {

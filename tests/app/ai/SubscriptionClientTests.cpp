@@ -273,14 +273,13 @@ TEST_F(SubscriptionClientTest, nothingRunsForAModelThatReadsAsAnOptionOrAPromptT
     auto option = finish(client.enhance("p", "c", {AIProvider::claudeSubscription, "--dangerous"}, ""));
     ASSERT_FALSE(option);
     EXPECT_FALSE(called(0));
-    // Linux takes 128 KiB in one argument, its NUL included.
-    auto tooLong =
-        finish(client.enhance(std::string(128 * 1024, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
+    // Linux takes its limit in one argument, its NUL included.
+    const std::size_t limit = SubscriptionClient::argumentLimitKiB * 1024;
+    auto tooLong = finish(client.enhance(std::string(limit, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
     ASSERT_FALSE(tooLong);
     EXPECT_EQ(tooLong.error().subscriptionError->kind, BridgeKind::promptTooLong);
     EXPECT_FALSE(called(1));
-    auto fits =
-        finish(client.enhance(std::string(128 * 1024 - 1, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
+    auto fits = finish(client.enhance(std::string(limit - 1, 'x'), "c", {AIProvider::claudeSubscription, "opus"}, ""));
     EXPECT_TRUE(fits) << fits.error().message();
 }
 
@@ -301,7 +300,8 @@ TEST_F(SubscriptionClientTest, aToolPastItsTimeOutIsEndedWithEverythingItStarted
     auto output = finish(client.run(hanging, "Claude Code", {}, std::nullopt, 0.3));
     ASSERT_FALSE(output);
     EXPECT_EQ(output.error(), BridgeError::of(BridgeKind::timedOut, "Claude Code"));
-    EXPECT_EQ(output.error().message(), "Claude Code did not finish within five minutes.");
+    EXPECT_EQ(output.error().message(),
+              "Claude Code did not finish within " + SubscriptionClient::noteLimitText() + ".");
     const pid_t helper = static_cast<pid_t>(std::stol(readAll(folder.path() / "helper")));
     for (int i = 0; i < 3000 && running(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(running(helper));

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/ai/SubscriptionClient.h"
 #include "app/ai/WriterFallback.h"
 #include "core/async/ManualLoop.h"
 #include "core/files/FaultInjectingFileSystem.h"
@@ -36,7 +37,7 @@ TEST(WriterFallback, reasonsNameTheWriterAndWhatToDo) {
         {bridge(BridgeError::Kind::wrongAuthentication, "Codex"), codex,
          "ChatGPT subscription (Codex) isn't signed in. Run codex login in a terminal."},
         {bridge(BridgeError::Kind::timedOut, "Codex"), codex,
-         "ChatGPT subscription (Codex) didn't answer within five minutes."},
+         "ChatGPT subscription (Codex) didn't answer within " + SubscriptionClient::noteLimitText() + "."},
         {AIError::subscription(BridgeError::failed("Codex", 2)), codex,
          "ChatGPT subscription (Codex) couldn't finish: Codex exited with code 2. Check your subscription login and usage "
          "limits."},

@@ -31,7 +31,7 @@ protected:
             AISetupModel::Services{.loop = services.loop,
                                    .store = *store,
                                    .keys = keys,
-                                   .validator = APIKeyValidator(transport, 10, endpoints),
+                                   .validator = APIKeyValidator(transport, APIKeyState::answerSeconds, endpoints),
                                    .engines = engines,
                                    .health = health});
     }

@@ -77,7 +77,7 @@ TEST_F(AISetupModelTest, ARefusedKeyIsNotSavedAndAnUnreachableOneCanBeSavedAnywa
     AISetupModel offline({.loop = services.loop,
                           .store = *store,
                           .keys = keyStore,
-                          .validator = APIKeyValidator(transport, 10, endpoints),
+                          .validator = APIKeyValidator(transport, APIKeyState::answerSeconds, endpoints),
                           .engines = unplanned,
                           .health = health});
     offline.editKey(AIProvider::openAI, "sk-later");

@@ -37,7 +37,7 @@ TEST_F(SavedActionsEditorTest, AStartersCopyIsSavedAsThePersonsOwnAndSelected) {
     EXPECT_NE(editor.editing.get().id, recap.id);
     EXPECT_EQ(editor.editing.get().name, "Weekly recap (my copy)");
     EXPECT_FALSE(editor.canDelete());
-    EXPECT_EQ(editor.counter(), "219/500 characters");
+    EXPECT_EQ(editor.counter(), "219/" + std::to_string(SavedAction::mostInstructionCharacters) + " characters");
     ASSERT_TRUE(editor.save());
     EXPECT_EQ(editor.selection.get(), editor.editing.get().id);
     EXPECT_TRUE(editor.canDelete());

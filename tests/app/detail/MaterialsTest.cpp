@@ -169,20 +169,21 @@ TEST_F(MaterialsTest, saveRefusesAMomentOutsideAnAvailableRecording) {
 
 TEST_F(MaterialsTest, theLinkIsCheckedBeforeTheCaptionAndTheCaptionCountsCharactersAsTyped) {
     AttachmentDetailsEditor details = editor();
-    details.caption = std::string(4001, 'a');
+    constexpr std::size_t most = AttachmentDetailsEditor::maximumCaptionLength;
+    details.caption = std::string(most + 1, 'a');
     details.artifactID = recording.id;
     details.time = "-1";
     EXPECT_EQ(details.save(*store, services.posix), AttachmentDetailsEditor::SaveResult::refused);
     EXPECT_EQ(details.error, AttachmentDetailsEditor::invalidTime);
     details.time = "3";
     EXPECT_EQ(details.save(*store, services.posix), AttachmentDetailsEditor::SaveResult::refused);
-    EXPECT_EQ(details.error, AttachmentDetailsEditor::captionTooLong);
+    EXPECT_EQ(details.error, AttachmentDetailsEditor::captionTooLong());
 
     // Spaces count, and a character of several code points counts once.
-    details.caption = std::string(3999, 'a') + " ";
+    details.caption = std::string(most - 1, 'a') + " ";
     EXPECT_EQ(details.save(*store, services.posix), AttachmentDetailsEditor::SaveResult::closed);
     std::string flags;
-    for (int i = 0; i < 4000; ++i) flags += "\U0001F1EB\U0001F1F7";
+    for (std::size_t i = 0; i < most; ++i) flags += "\U0001F1EB\U0001F1F7";
     details.caption = flags;
     EXPECT_EQ(details.save(*store, services.posix), AttachmentDetailsEditor::SaveResult::closed);
     details.caption = flags + "b";

@@ -191,27 +191,27 @@ TEST_F(FeedbackSenderTest, draftsOutsideTheLimitsAreRefusedBeforeAnythingIsSent)
         std::string message;
         std::string reply;
         std::optional<std::string> archive;
-        std::string_view sentence;
+        std::string sentence;
     };
     const std::vector<Case> cases{
-        {" \n\t ", "", std::nullopt, Sender::messageSentence},
-        {std::string(32'001, 'a'), "", std::nullopt, Sender::messageSentence},
-        {"Hi", "name@example", std::nullopt, Sender::replySentence},
-        {"Hi", "name@example.c", std::nullopt, Sender::replySentence},
-        {"Hi", std::string(65, 'a') + "@example.com", std::nullopt, Sender::replySentence},
-        {"Hi", "na me@example.com", std::nullopt, Sender::replySentence},
-        {"Hi", "<name@example.com>", std::nullopt, Sender::replySentence},
-        {"Hi", "a@b@example.com", std::nullopt, Sender::replySentence},
-        {"Hi", "a@" + std::string(248, 'b') + ".com", std::nullopt, Sender::replySentence},
-        {"Hi", "", zip + std::string(Sender::archiveLimit - 3, 'x'), Sender::badArchiveSentence},
-        {"Hi", "", "ZIP" + std::string(10, 'x'), Sender::badArchiveSentence},
+        {" \n\t ", "", std::nullopt, Sender::messageSentence()},
+        {std::string(Sender::messageLimit + 1, 'a'), "", std::nullopt, Sender::messageSentence()},
+        {"Hi", "name@example", std::nullopt, std::string(Sender::replySentence)},
+        {"Hi", "name@example.c", std::nullopt, std::string(Sender::replySentence)},
+        {"Hi", std::string(65, 'a') + "@example.com", std::nullopt, std::string(Sender::replySentence)},
+        {"Hi", "na me@example.com", std::nullopt, std::string(Sender::replySentence)},
+        {"Hi", "<name@example.com>", std::nullopt, std::string(Sender::replySentence)},
+        {"Hi", "a@b@example.com", std::nullopt, std::string(Sender::replySentence)},
+        {"Hi", "a@" + std::string(248, 'b') + ".com", std::nullopt, std::string(Sender::replySentence)},
+        {"Hi", "", zip + std::string(Sender::archiveLimit - 3, 'x'), std::string(Sender::badArchiveSentence)},
+        {"Hi", "", "ZIP" + std::string(10, 'x'), std::string(Sender::badArchiveSentence)},
     };
     for (const Case& c : cases) {
         FeedbackDraft report = draft(c.message);
         report.replyTo = c.reply;
         report.includeDiagnostics = c.archive.has_value();
         send(report, c.archive ? archive(*c.archive) : Sender::Diagnostics{});
-        EXPECT_EQ(sender.error.get(), std::string(c.sentence)) << c.message.substr(0, 10) << " " << c.reply;
+        EXPECT_EQ(sender.error.get(), c.sentence) << c.message.substr(0, 10) << " " << c.reply;
     }
     EXPECT_TRUE(server.requests().empty());
 
@@ -230,7 +230,7 @@ TEST_F(FeedbackSenderTest, draftsOutsideTheLimitsAreRefusedBeforeAnythingIsSent)
 
 TEST_F(FeedbackSenderTest, theLimitsThemselvesAreSent) {
     answer(202, acceptance("{id}"));
-    FeedbackDraft report = draft(std::string(32'000, 'a'));
+    FeedbackDraft report = draft(std::string(Sender::messageLimit, 'a'));
     report.replyTo = "  name@example.com \n";
     report.includeDiagnostics = true;
     send(report, archive(std::string("PK\x03\x04", 4) + std::string(Sender::archiveLimit - 4, 'x')));
@@ -239,7 +239,7 @@ TEST_F(FeedbackSenderTest, theLimitsThemselvesAreSent) {
 
     // Emoji of four bytes each fill the body past its limit with the largest archive.
     std::string emoji;
-    for (int index = 0; index < 32'000; ++index) emoji += "\xF0\x9F\x98\x80";
+    for (std::size_t index = 0; index < Sender::messageLimit; ++index) emoji += "\xF0\x9F\x98\x80";
     FeedbackDraft large = draft(emoji);
     large.includeDiagnostics = true;
     int archives = 0;

@@ -6,9 +6,11 @@
 
 #include <map>
 
+#include "app/nudges/CallNudgeController.h"
 #include "app/nudges/MeetingNudgeNotifier.h"
 #include "app/nudges/NudgeTexts.h"
 #include "core/async/Completion.h"
+#include "core/calendar/CalendarStartFollowUps.h"
 #include "support/app/StoreServices.h"
 
 namespace nolt {
@@ -111,13 +113,15 @@ TEST_F(NotifierTest, EachNudgeHasItsTitleBodyAndButtons) {
     ASSERT_EQ(desktop.sent.size(), 4u);
     EXPECT_EQ(desktop.sent[0].title, "\u2068Launch review\u2069 is starting");
     EXPECT_EQ(desktop.sent[0].body, "Start notes on Zoom? Nolt records only after you choose Start notes.");
+    const std::string remind = "Remind in " + std::to_string(CalendarStartFollowUps::delayMinutes) + " minutes";
     EXPECT_EQ(labels(desktop.sent[0]),
-              (std::vector<std::string>{"Start notes", "See brief", "Remind in 5 minutes", "Skip this meeting"}));
+              (std::vector<std::string>{"Start notes", "See brief", remind, "Skip this meeting"}));
     EXPECT_EQ(desktop.sent[1].title, "Still in \u2068Launch review\u2069?");
     EXPECT_EQ(desktop.sent[2].title, "Zoom is using your microphone");
     EXPECT_EQ(desktop.sent[2].body,
               "Start notes for \u201c\u2068Launch review\u2069\u201d? Nolt records only after you choose Start notes.");
-    EXPECT_EQ(labels(desktop.sent[2]), (std::vector<std::string>{"Start notes", "Not this call", "Snooze 5 min"}));
+    const std::string snooze = "Snooze " + std::to_string(CallNudgeController::snoozeMinutes) + " min";
+    EXPECT_EQ(labels(desktop.sent[2]), (std::vector<std::string>{"Start notes", "Not this call", snooze}));
     EXPECT_EQ(desktop.sent[3].title, "Meeting may be over");
     EXPECT_EQ(labels(desktop.sent[3]), (std::vector<std::string>{"Stop and process", "Keep recording"}));
     EXPECT_EQ(nudges->count(), 4u);

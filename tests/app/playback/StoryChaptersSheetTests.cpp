@@ -1,6 +1,7 @@
 // The story chapters sheet over a real store: a new chapter saved as a draft joins the meeting
 // at its end with its passages in transcript order, a limit broken or a chapter changed
-// elsewhere is refused with its sentence and nothing written, a reviewed save binds the review
+// elsewhere is refused with its sentence and nothing written while a title and text at their
+// limits are kept, a reviewed save binds the review
 // to the prepared copy, a finished export says where it went, deleting keeps the other chapters
 // in order, and the card and folder texts.
 #include "app/playback/StoryChaptersSheet.h"
@@ -137,6 +138,28 @@ TEST_F(StoryChaptersSheetTest, ABrokenLimitOrAChapterChangedElsewhereIsRefusedAn
     made->save(false);
     EXPECT_EQ(editor().error,
               std::string(StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::unavailableSource)));
+}
+
+// The limits are read from where the check keeps them, so the sentence and the check agree.
+TEST_F(StoryChaptersSheetTest, ATitleOrTextPastItsLimitIsRefusedAndOneAtItsLimitIsSaved) {
+    namespace Limits = StoryChapterSelection;
+    const std::string refused = StoryChapterPackage::sentence(StoryChapterPackage::ChapterError::invalidDraft);
+    const std::string title(Limits::maximumTitleCharacters, 't');
+    const std::string body(Limits::maximumBodyCharacters, 'b');
+    made->newChapter();
+    for (const auto& [longTitle, longBody] : {std::pair{title + "t", body}, std::pair{title, body + "b"}}) {
+        made->setTitle(longTitle);
+        made->setBody(longBody);
+        made->save(false);
+        EXPECT_EQ(editor().error, refused) << longTitle.size() << " and " << longBody.size() << " characters";
+        EXPECT_TRUE(stored(id).storyChapters.empty());
+    }
+    made->setTitle(title);
+    made->setBody(body);
+    made->save(false);
+    EXPECT_FALSE(made->state.get().editor);
+    ASSERT_EQ(stored(id).storyChapters.size(), 1U);
+    EXPECT_EQ(stored(id).storyChapters[0].title, title);
 }
 
 TEST_F(StoryChaptersSheetTest, AReviewedSaveBindsTheReviewToThePreparedCopy) {

@@ -29,6 +29,7 @@ protected:
     static NoteTemplate named(std::string title) {
         return NoteTemplate(UUID::random(), MeetingTemplate::general, std::move(title), "## Notes\n", "");
     }
+    static constexpr int kMostTerms = static_cast<int>(SettingsSave::maximumVocabularyTerms);
     static std::string lines(int count) {
         std::string text;
         for (int at = 0; at < count; ++at) text += "Term " + std::to_string(at) + "\n";
@@ -43,24 +44,26 @@ TEST_F(SettingsDraftTest, eachRefusalNamesItsReasonAndStoresNothing) {
         std::string what;
         std::function<void(AppSettings&)> change;
         std::string vocabulary;
-        std::string_view sentence;
+        std::string sentence;
     };
     const std::vector<Row> rows{
-        {"21 templates",
+        {"a template past the most kept",
          [](AppSettings& settings) {
-             for (int at = 0; at < 21; ++at) settings.synced.noteTemplates.push_back(named("T" + std::to_string(at)));
+             for (std::size_t at = 0; at <= NoteTemplate::maximumCount; ++at)
+                 settings.synced.noteTemplates.push_back(named("T" + std::to_string(at)));
          },
-         "", NoteTemplate::limitsMessage},
+         "", NoteTemplate::limitsMessage()},
         {"a template without a name",
          [](AppSettings& settings) { settings.synced.noteTemplates.push_back(named("  ")); }, "",
-         NoteTemplate::limitsMessage},
-        {"101 vocabulary terms", [](AppSettings&) {}, lines(101), SettingsSave::vocabularyMessage},
+         NoteTemplate::limitsMessage()},
+        {"a vocabulary term past the most kept", [](AppSettings&) {}, lines(kMostTerms + 1),
+         SettingsSave::vocabularyMessage()},
         {"an empty writing model", [](AppSettings& settings) { settings.device.writing.model = " \n"; }, "",
-         SettingsSave::missingWritingModel},
+         std::string(SettingsSave::missingWritingModel)},
         {"an empty transcription model", [](AppSettings& settings) { settings.device.transcription.model = ""; }, "",
-         SettingsSave::missingTranscriptionModel},
+         std::string(SettingsSave::missingTranscriptionModel)},
         {"an empty comparison model", [](AppSettings& settings) { settings.device.comparison.model = "\t"; }, "",
-         SettingsSave::missingComparisonModel},
+         std::string(SettingsSave::missingComparisonModel)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -70,7 +73,7 @@ TEST_F(SettingsDraftTest, eachRefusalNamesItsReasonAndStoresNothing) {
         editDraft(row.change);
         draft->setVocabularyText(row.vocabulary);
         draft->save();
-        EXPECT_EQ(draft->saveError().get(), std::string(row.sentence));
+        EXPECT_EQ(draft->saveError().get(), row.sentence);
         EXPECT_FALSE(draft->saved().get());
         EXPECT_EQ(stored(), before);
         draft->clearSaveError();
@@ -87,12 +90,12 @@ TEST_F(SettingsDraftTest, anEmptyModelNoLongerEndsTheSaveSilentlyUnderAnEarlierS
     EXPECT_EQ(draft->saveError().get(), std::string(SettingsSave::missingWritingModel));
 }
 
-TEST_F(SettingsDraftTest, exactlyAHundredTermsSaveWithBlankLinesAndFoldedDuplicatesUncounted) {
-    draft->setVocabularyText(lines(100) + "\n\n  term 0\nTERM 1\n");
+TEST_F(SettingsDraftTest, exactlyTheMostTermsSaveWithBlankLinesAndFoldedDuplicatesUncounted) {
+    draft->setVocabularyText(lines(kMostTerms) + "\n\n  term 0\nTERM 1\n");
     draft->save();
     EXPECT_EQ(draft->saveError().get(), std::nullopt);
     EXPECT_TRUE(draft->saved().get());
-    ASSERT_EQ(stored().synced.vocabulary.size(), 100u);
+    ASSERT_EQ(stored().synced.vocabulary.size(), SettingsSave::maximumVocabularyTerms);
     EXPECT_EQ(stored().synced.vocabulary.front(), "Term 0");
 }
 

@@ -356,9 +356,12 @@ TEST_F(OllamaClientTest, CondensingThatDoesNotShortenOrFitFails) {
     EXPECT_EQ(finish(client.enhance("Write notes.", padded, std::string(kRecommended))).error().message(), exceeds);
 }
 
-TEST_F(OllamaClientTest, ARecordingIsUploadedInThirtySecondPieces) {
+TEST_F(OllamaClientTest, ARecordingIsUploadedInPiecesOfTheClientsLength) {
     installRecommended();
-    std::vector<float> samples(45 * 16'000);
+    // A piece and a half.
+    const auto piece = static_cast<std::size_t>(OllamaClient::kPieceSamples);
+    const double seconds = OllamaClient::kPieceSeconds;
+    std::vector<float> samples(piece + piece / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i % 100) < 50 ? 0.5f : -0.5f;
     recordings.add("/meeting/mic.m4a", SampleFile::mono(samples, 16'000));
     std::vector<std::size_t> pieces;
@@ -368,9 +371,10 @@ TEST_F(OllamaClientTest, ARecordingIsUploadedInThirtySecondPieces) {
                  }));
     const auto transcript = finish(client.transcribe("/meeting/mic.m4a", std::string(kRecommended)));
     ASSERT_TRUE(transcript) << transcript.error().message();
-    EXPECT_EQ(pieces, (std::vector<std::size_t>{480'000, 240'000}));
+    EXPECT_EQ(pieces, (std::vector<std::size_t>{piece, piece / 2}));
     EXPECT_EQ(transcript->text, "First half. Second half.");
-    EXPECT_EQ(spans(*transcript), (std::vector<Span>{{0, 30, "First half."}, {30, 45, "Second half."}}));
+    EXPECT_EQ(spans(*transcript),
+              (std::vector<Span>{{0, seconds, "First half."}, {seconds, seconds * 1.5, "Second half."}}));
     EXPECT_FALSE(transcript->boostedTerms);
     EXPECT_FALSE(transcript->language);
 
@@ -387,12 +391,15 @@ TEST_F(OllamaClientTest, ARecordingIsUploadedInThirtySecondPieces) {
                                "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"audio.wav\"\r\n"
                                "Content-Type: audio/wav\r\n\r\n" +
                                wav + "\r\n--" + boundary + "--\r\n");
-    EXPECT_EQ(wav, OllamaClient::wavData(std::span(samples).subspan(480'000)));
+    EXPECT_EQ(wav, OllamaClient::wavData(std::span(samples).subspan(piece)));
 }
 
 TEST_F(OllamaClientTest, PiecesWithoutTextLeaveNoPassage) {
     installRecommended();
-    recordings.add("/meeting/mic.m4a", SampleFile::mono(std::vector<float>(45 * 16'000), 16'000));
+    // A piece and a half.
+    const auto piece = static_cast<std::size_t>(OllamaClient::kPieceSamples);
+    const double seconds = OllamaClient::kPieceSeconds;
+    recordings.add("/meeting/mic.m4a", SampleFile::mono(std::vector<float>(piece + piece / 2), 16'000));
     recordings.add("/meeting/empty.m4a", SampleFile::mono({}, 16'000));
     std::size_t count = 0;
     server.route("POST", "/v1/audio/transcriptions", OllamaReplies::transcription([&](std::size_t) {
@@ -400,7 +407,7 @@ TEST_F(OllamaClientTest, PiecesWithoutTextLeaveNoPassage) {
                  }));
     const auto transcript = finish(client.transcribe("/meeting/mic.m4a", std::string(kRecommended)));
     ASSERT_TRUE(transcript) << transcript.error().message();
-    EXPECT_EQ(spans(*transcript), (std::vector<Span>{{30, 45, "Later words."}}));
+    EXPECT_EQ(spans(*transcript), (std::vector<Span>{{seconds, seconds * 1.5, "Later words."}}));
 
     EXPECT_EQ(finish(client.transcribe("/meeting/empty.m4a", std::string(kRecommended))).error().kind,
               ErrorKind::noSpeech);

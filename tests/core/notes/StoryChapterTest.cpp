@@ -134,6 +134,7 @@ TEST(StoryChapterTest, ReviewPayloadHashIsPinned) {
 }
 
 TEST(StoryChapterTest, SelectionLimits) {
+    namespace Limits = StoryChapterSelection;
     const ChapterMeeting fixture;
     struct Case {
         std::string name;
@@ -142,10 +143,13 @@ TEST(StoryChapterTest, SelectionLimits) {
     };
     const std::vector<Case> cases = {
         {"as chosen", [](StoryChapter&) {}, true},
-        {"title of 200 characters", [](StoryChapter& c) { c.title = std::string(199, 'x') + "\u00E9"; }, true},
-        {"title of 201 characters", [](StoryChapter& c) { c.title = std::string(201, 'x'); }, false},
+        {"title at the limit, one of its characters two bytes long",
+         [](StoryChapter& c) { c.title = std::string(Limits::maximumTitleCharacters - 1, 'x') + "\u00E9"; }, true},
+        {"title past the limit",
+         [](StoryChapter& c) { c.title = std::string(Limits::maximumTitleCharacters + 1, 'x'); }, false},
         {"blank title", [](StoryChapter& c) { c.title = " \n\t"; }, false},
-        {"body of 60,001 characters", [](StoryChapter& c) { c.body = std::string(60'001, 'b'); }, false},
+        {"body past the limit", [](StoryChapter& c) { c.body = std::string(Limits::maximumBodyCharacters + 1, 'b'); },
+         false},
         {"title only",
          [](StoryChapter& c) {
              c.sources.clear();
@@ -162,7 +166,8 @@ TEST(StoryChapterTest, SelectionLimits) {
          true},
         {"the same passage twice", [](StoryChapter& c) { c.sources.push_back(c.sources[0]); }, false},
         {"an unreadable element", [](StoryChapter& c) { c.unreadableRecords["photos"] = {JSONValue("raw")}; }, false},
-        {"81 sources", [](StoryChapter& c) { c.sources.resize(81, c.sources[0]); }, false},
+        {"sources past the limit", [](StoryChapter& c) { c.sources.resize(Limits::maximumSources + 1, c.sources[0]); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +181,8 @@ TEST(StoryChapterTest, PassagesAddUpToAtMostAnHour) {
     ChapterMeeting fixture;
     fixture.meeting.audio[0].durationSeconds.reset();
     std::vector<StoryChapterSource> sources;
-    for (double length : {1800.0, 1800.0, 0.5}) {
+    const double half = StoryChapterSelection::maximumHeardHours * 1800.0;
+    for (double length : {half, half, 0.5}) {
         TranscriptSegment segment = passage(fixture.mic, 0, "part", length);
         fixture.meeting.transcriptSegments.push_back(segment);
         sources.emplace_back(segment);

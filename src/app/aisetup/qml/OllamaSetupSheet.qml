@@ -227,8 +227,9 @@ Sheet {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
-                            text: "Audio transcription is experimental. Run the sample transcription in Settings before using it for meetings. whisper.cpp remains the recommended local speech engine. Ollama passages are timed in 30-second blocks, not word by word."
+                            text: sheet.setup ? sheet.setup.transcriptionCaption : ""
                             wrapMode: Text.WordWrap
                             font.pixelSize: 11
                             opacity: 0.7

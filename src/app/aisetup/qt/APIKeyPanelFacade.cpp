@@ -2,7 +2,9 @@
 
 #include "app/base/qt/QtString.h"
 #include "app/ai/APIKeyProviderInfo.h"
+#include "app/ai/TranscriptionUpload.h"
 #include "app/aisetup/AISetupModel.h"
+#include "core/text/ByteCountText.h"
 #include "platform/desktop/Desktop.h"
 
 namespace nolt {
@@ -153,10 +155,10 @@ QString APIKeyPanelFacade::uploadTitle() const {
 }
 
 QString APIKeyPanelFacade::uploadMessage() const {
+    const std::string limit = ByteCountText::file(static_cast<std::int64_t>(TranscriptionUpload::kRefusedBytes));
     return QStringLiteral("Your recordings will be uploaded to ") + providerText() +
-           QStringLiteral(
-               " for transcription, and billed to your key. Files over 25 MB can't be sent. whisper.cpp on "
-               "this computer is free and keeps audio here.");
+           qtString(" for transcription, and billed to your key. Files over " + limit +
+                    " can't be sent. whisper.cpp on this computer is free and keeps audio here.");
 }
 
 QString APIKeyPanelFacade::uploadConfirm() const { return QStringLiteral("Upload audio to ") + providerText(); }

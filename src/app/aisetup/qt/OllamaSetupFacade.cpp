@@ -40,6 +40,13 @@ QString OllamaSetupFacade::addressCaption() const {
         .arg(address);
 }
 
+QString OllamaSetupFacade::transcriptionCaption() const {
+    return qtString(
+        "Audio transcription is experimental. Run the sample transcription in Settings before using it for meetings. "
+        "whisper.cpp remains the recommended local speech engine. Ollama passages are timed in " +
+        std::to_string(OllamaClient::kPieceSeconds) + "-second blocks, not word by word.");
+}
+
 QString OllamaSetupFacade::pullStatus() const { return QString::fromStdString(state().pullStatus); }
 
 double OllamaSetupFacade::pullFraction() const { return state().pullFraction.value_or(-1); }

@@ -31,6 +31,7 @@ class OllamaSetupFacade : public QObject {
     Q_PROPERTY(QString serviceLine READ serviceLine NOTIFY changed)
     Q_PROPERTY(QString installedLine READ installedLine NOTIFY changed)
     Q_PROPERTY(QString addressCaption READ addressCaption CONSTANT)
+    Q_PROPERTY(QString transcriptionCaption READ transcriptionCaption CONSTANT)
     Q_PROPERTY(bool pulling READ pulling NOTIFY changed)
     Q_PROPERTY(QString pullStatus READ pullStatus NOTIFY changed)
     // The completed fraction, or -1 while the service has not reported a total.
@@ -55,6 +56,8 @@ public:
     // "Installed at <path>." with the way to start its service, while the service does not answer.
     QString installedLine() const;
     QString addressCaption() const;
+    // What transcription through Ollama is: experimental, its passages timed by upload piece.
+    QString transcriptionCaption() const;
     bool pulling() const { return state().pulling; }
     QString pullStatus() const;
     double pullFraction() const;

@@ -129,9 +129,9 @@ Rectangle {
                 Layout.fillWidth: true
                 IconButton {
                     symbol: "gobackward.15"
-                    text: "Back 15 seconds"
+                    text: bar.audio ? bar.audio.backTitle : ""
                     ToolTip.visible: hovered
-                    ToolTip.text: "Back 15 seconds within this source (Ctrl+Alt+Left)"
+                    ToolTip.text: text + " within this source (Ctrl+Alt+Left)"
                     onClicked: bar.audio.back()
                 }
                 IconButton {
@@ -144,9 +144,9 @@ Rectangle {
                 }
                 IconButton {
                     symbol: "goforward.15"
-                    text: "Forward 15 seconds"
+                    text: bar.audio ? bar.audio.forwardTitle : ""
                     ToolTip.visible: hovered
-                    ToolTip.text: "Forward 15 seconds within this source (Ctrl+Alt+Right)"
+                    ToolTip.text: text + " within this source (Ctrl+Alt+Right)"
                     onClicked: bar.audio.forward()
                 }
                 Label {

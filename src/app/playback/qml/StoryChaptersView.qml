@@ -294,7 +294,8 @@ Sheet {
                         }
                         Label {
                             visible: sheet.chapters.morePassages
-                            text: "Showing the first 200 matches. Search to find another passage."
+                            textFormat: Text.PlainText
+                            text: sheet.chapters.morePassagesNote
                             font.pixelSize: 12
                             color: palette.placeholderText
                         }

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include "core/text/AudioTimeText.h"
+#include "core/text/CountText.h"
 
 namespace nolt {
 
@@ -77,6 +78,14 @@ QString SavedAudioPlaybackFacade::elapsedText() const {
 
 QString SavedAudioPlaybackFacade::lengthText() const {
     return spanText(playback_.upperBound() - playback_.lowerBound());
+}
+
+QString SavedAudioPlaybackFacade::backTitle() const {
+    return qtString("Back " + CountText::counted(SavedAudioPlayback::skipSeconds, "second"));
+}
+
+QString SavedAudioPlaybackFacade::forwardTitle() const {
+    return qtString("Forward " + CountText::counted(SavedAudioPlayback::skipSeconds, "second"));
 }
 
 }  // namespace nolt

@@ -40,6 +40,9 @@ class SavedAudioPlaybackFacade : public QObject {
     // "00:04" and "01:10": the time since the source's start, and its length.
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY moved)
     Q_PROPERTY(QString lengthText READ lengthText NOTIFY moved)
+    // "Back 15 seconds" and "Forward 15 seconds": the skip buttons, by the length of a skip.
+    Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
+    Q_PROPERTY(QString forwardTitle READ forwardTitle CONSTANT)
 
 public:
     SavedAudioPlaybackFacade(SavedAudioPlayback& playback, QObject* parent = nullptr);
@@ -59,6 +62,8 @@ public:
     double upperBound() const { return playback_.upperBound(); }
     QString elapsedText() const;
     QString lengthText() const;
+    QString backTitle() const;
+    QString forwardTitle() const;
 
     // A speed as the menu shows it: the locale's number with only the decimals it needs, and "×".
     static QString speedText(double value);
@@ -66,8 +71,8 @@ public:
     static QString spanText(double seconds);
 
     Q_INVOKABLE void toggle() { playback_.togglePause(); }
-    Q_INVOKABLE void back() { playback_.seek(playback_.position.get() - 15); }
-    Q_INVOKABLE void forward() { playback_.seek(playback_.position.get() + 15); }
+    Q_INVOKABLE void back() { playback_.skip(false); }
+    Q_INVOKABLE void forward() { playback_.skip(true); }
     Q_INVOKABLE void seek(double seconds) { playback_.seek(seconds); }
     // The speed at `index` of rateTexts.
     Q_INVOKABLE void setRateAt(int index);

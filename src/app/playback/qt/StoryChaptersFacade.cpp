@@ -101,6 +101,11 @@ QList<StoryPassageValue> StoryChaptersFacade::passages() const {
     return list;
 }
 
+QString StoryChaptersFacade::morePassagesNote() const {
+    return qtString("Showing the first " + CountText::grouped(StoryChaptersSheet::listedPassages) +
+                    " matches. Search to find another passage.");
+}
+
 bool StoryChaptersFacade::morePassages() const {
     bool more = false;
     (void)sheet_.listedSegments(&more);

@@ -45,6 +45,8 @@ class StoryChaptersFacade : public QObject {
     Q_PROPERTY(QString photosHeading READ photosHeading NOTIFY changed)
     Q_PROPERTY(QList<nolt::StoryPassageValue> passages READ passages NOTIFY changed)
     Q_PROPERTY(bool morePassages READ morePassages NOTIFY changed)
+    // Under the list while more passages matched than it shows, stating how many it shows.
+    Q_PROPERTY(QString morePassagesNote READ morePassagesNote CONSTANT)
     Q_PROPERTY(QList<nolt::StoryPhotoValue> photos READ photos NOTIFY changed)
 
     Q_PROPERTY(QString copyNotice READ copyNotice NOTIFY changed)
@@ -75,6 +77,7 @@ public:
     QString photosHeading() const;
     QList<StoryPassageValue> passages() const;
     bool morePassages() const;
+    QString morePassagesNote() const;
     QList<StoryPhotoValue> photos() const;
     QString copyNotice() const;
     QString copyTitle() const;

@@ -108,14 +108,7 @@ Pane {
         }
         SettingsCaption { text: tab.recording ? tab.recording.echoCaption : "" }
         RecordingIndicatorSection { Layout.fillWidth: true }
-        // The recording setup page, over this window as the Setup tab's button opens it.
-        Button {
-            readonly property RecordingSetupPageFacade setup: App.settings ? App.settings.recordingSetup : null
-            text: tab.recording ? tab.recording.reviewSetupTitle : ""
-            enabled: setup !== null && setup.canOpen
-            Accessible.name: text
-            onClicked: setup.show()
-        }
+        RecordingSetupButton {}
 
         LiveSpeakerSettingsSection { Layout.fillWidth: true }
 

@@ -13,7 +13,6 @@ Pane {
     padding: 20
 
     property AISetupFacade setup: App.settings ? App.settings.aiSetup : null
-    property RecordingSetupPageFacade recording: App.settings ? App.settings.recordingSetup : null
 
     component Heading: Label {
         font.bold: true
@@ -48,13 +47,7 @@ Pane {
         }
 
         Heading { text: "Recording setup"; Layout.topMargin: 10 }
-        Button {
-            objectName: "reviewRecordingSetup"
-            text: "Review devices and test audio"
-            enabled: tab.recording !== null && tab.recording.canOpen
-            Accessible.name: text
-            onClicked: tab.recording.show()
-        }
+        RecordingSetupButton { objectName: "reviewRecordingSetup" }
         Label {
             text: "Check which input and output the sound server records, and verify both recorded tracks."
             Layout.fillWidth: true

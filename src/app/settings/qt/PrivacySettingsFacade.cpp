@@ -26,7 +26,7 @@ QString PrivacySettingsFacade::exampleHeading() const { return qtString(PrivacyS
 QString PrivacySettingsFacade::destination() const { return qtString(PrivacySettingsText::destination); }
 QString PrivacySettingsFacade::materialsHeading() const { return qtString(PrivacySettingsText::materialsHeading); }
 QString PrivacySettingsFacade::materialsTitle() const { return qtString(PrivacySettingsText::materialsTitle); }
-QString PrivacySettingsFacade::materialsCaption() const { return qtString(PrivacySettingsText::materialsCaption); }
+QString PrivacySettingsFacade::materialsCaption() const { return qtString(PrivacySettingsText::materialsCaption()); }
 QString PrivacySettingsFacade::linkTitle() const { return qtString(PrivacySettingsText::linkTitle); }
 
 void PrivacySettingsFacade::openPrivacyPage() {

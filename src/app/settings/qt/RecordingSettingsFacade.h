@@ -57,7 +57,6 @@ class RecordingSettingsFacade : public QObject {
     Q_PROPERTY(QString systemAudioHeading READ systemAudioHeading CONSTANT)
     Q_PROPERTY(QString reduceEchoTitle READ reduceEchoTitle CONSTANT)
     Q_PROPERTY(QString echoCaption READ echoCaption CONSTANT)
-    Q_PROPERTY(QString reviewSetupTitle READ reviewSetupTitle CONSTANT)
     // The "Find speakers" section: the speaker model of the draft, and where each model is.
     Q_PROPERTY(QString speakerEngineTitle READ speakerEngineTitle CONSTANT)
     Q_PROPERTY(QString speakerEngineLabel READ speakerEngineLabel CONSTANT)
@@ -122,7 +121,6 @@ public:
     QString systemAudioHeading() const { return QStringLiteral("System audio capture"); }
     QString reduceEchoTitle() const { return QStringLiteral("Reduce echo from speakers"); }
     QString echoCaption() const;
-    QString reviewSetupTitle() const { return QStringLiteral("Review devices and test audio"); }
     QString vocabularyHeading() const { return QStringLiteral("Personal vocabulary"); }
     QString vocabularyLabel() const { return QStringLiteral("Names and terms, one per line"); }
     QString vocabularyCaption() const;

@@ -83,8 +83,8 @@ ShellServices::ShellServices(Needs needs) : needs_(std::move(needs)) {
     if (needs_.library) addWindowCommands(commands);
     if (SavedAudioPlayback* playback = needs_.playback) {
         commands.emplace(AppCommand::pauseOrResumeSavedAudio, [playback] { playback->togglePause(); });
-        commands.emplace(AppCommand::back15Seconds, [playback] { playback->seek(playback->position.get() - 15); });
-        commands.emplace(AppCommand::forward15Seconds, [playback] { playback->seek(playback->position.get() + 15); });
+        commands.emplace(AppCommand::back15Seconds, [playback] { playback->skip(false); });
+        commands.emplace(AppCommand::forward15Seconds, [playback] { playback->skip(true); });
         commands.emplace(AppCommand::stopPlayback, [playback] { playback->stop(); });
     }
     if (LibraryBackupFacade* backup = needs_.libraryBackup) {

@@ -58,7 +58,7 @@ class AISetupFacadeTests : public QObject {
         AISetupModel model{{.loop = services.loop,
                             .store = *store,
                             .keys = keyStore,
-                            .validator = APIKeyValidator(transport, 10),
+                            .validator = APIKeyValidator(transport, APIKeyState::answerSeconds),
                             .engines = engines,
                             .health = health}};
         test::FakeDesktop desktop{services.trash};
@@ -321,7 +321,7 @@ private slots:
         AISetupModel model{{.loop = services.loop,
                             .store = *store,
                             .keys = keyStore,
-                            .validator = APIKeyValidator(transport, 10, moved),
+                            .validator = APIKeyValidator(transport, APIKeyState::answerSeconds, moved),
                             .engines = engines,
                             .health = health}};
         test::FakeDesktop desktop{services.trash};
@@ -358,7 +358,7 @@ private slots:
         AISetupModel model{{.loop = parts.services.loop,
                             .store = *parts.store,
                             .keys = parts.keyStore,
-                            .validator = APIKeyValidator(parts.transport, 10),
+                            .validator = APIKeyValidator(parts.transport, APIKeyState::answerSeconds),
                             .engines = engines,
                             .health = health}};
         AISetupFacade facade(model, parts.desktop, parts.tabs);

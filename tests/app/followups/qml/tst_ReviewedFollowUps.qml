@@ -112,9 +112,10 @@ TestCase {
         const plan = App.reviewedFollowUps.plan
         tryVerify(() => plan.shown)
         compare(plan.statement, testCase.action)
-        plan.owner = "x".repeat(121)
+        plan.owner = "x".repeat(TestControl.followUpOwnerCharacters + 1)
         plan.save()
-        compare(plan.error, "Choose a valid due day and keep the owner to 120 characters and waiting-on detail to 500 characters.")
+        compare(plan.error, "Choose a valid due day and keep the owner to " + TestControl.followUpOwnerCharacters
+                + " characters and waiting-on detail to " + TestControl.followUpWaitingOnCharacters + " characters.")
         verify(plan.shown)
         grab("follow-up-plan-refused")
         plan.owner = "Priya Raman"

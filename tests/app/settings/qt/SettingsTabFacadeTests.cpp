@@ -103,10 +103,11 @@ private slots:
 
     void theVocabularyTypedIsWhatTheSaveChecks() {
         QString lines;
-        for (int at = 0; at < 101; ++at) lines += QStringLiteral("Term %1\n").arg(at);
+        for (std::size_t at = 0; at <= SettingsSave::maximumVocabularyTerms; ++at)
+            lines += QStringLiteral("Term %1\n").arg(at);
         recording().setVocabulary(lines);
         draft_->save();
-        QCOMPARE(draft_->saveError().get(), std::optional<std::string>(SettingsSave::vocabularyMessage));
+        QCOMPARE(draft_->saveError().get(), std::optional<std::string>(SettingsSave::vocabularyMessage()));
         draft_->clearSaveError();
 
         recording().setVocabulary(QStringLiteral("Ana Ruiz\nKubernetes\n"));

@@ -33,6 +33,7 @@
 #include "app/store/MeetingStore.h"
 #include "app/store/qt/LibraryBackupFacade.h"
 #include "core/files/Trash.h"
+#include "core/model/FollowUpDetails.h"
 #include "core/storage/DocumentCoding.h"
 #include "platform/instance/LaunchRequest.h"
 #include "support/MeetingFileWriter.h"
@@ -114,6 +115,12 @@ void TestControl::failSoundSettings(bool failing) { current->layers.desktop->sou
 QString TestControl::versionLine() const { return QString::fromStdString(AppComposition::versionLine()); }
 
 int TestControl::audioCheckSeconds() const { return AudioCheck::checkSeconds; }
+
+int TestControl::followUpOwnerCharacters() const { return static_cast<int>(FollowUpDetails::maxOwnerCharacters); }
+
+int TestControl::followUpWaitingOnCharacters() const {
+    return static_cast<int>(FollowUpDetails::maxWaitingOnCharacters);
+}
 
 QString TestControl::artifactPath(const QString& name) const {
     const QString folder = QStringLiteral(NOLT_BINARY_DIR "/artifacts");

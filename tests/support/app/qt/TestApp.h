@@ -65,6 +65,10 @@ class TestControl : public QObject {
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
     // How long the audio check listens (AudioCheck::checkSeconds), which its texts state.
     Q_PROPERTY(int audioCheckSeconds READ audioCheckSeconds CONSTANT)
+    // The longest owner and waiting-on detail of a follow-up's plan (FollowUpDetails), which its
+    // refusal states.
+    Q_PROPERTY(int followUpOwnerCharacters READ followUpOwnerCharacters CONSTANT)
+    Q_PROPERTY(int followUpWaitingOnCharacters READ followUpWaitingOnCharacters CONSTANT)
 
 public:
     static TestControl* create(QQmlEngine* engine, QJSEngine* scriptEngine);
@@ -158,6 +162,8 @@ public:
     void setAnswer(QString answer);
     QString versionLine() const;
     int audioCheckSeconds() const;
+    int followUpOwnerCharacters() const;
+    int followUpWaitingOnCharacters() const;
 
 signals:
     void answerChanged();
