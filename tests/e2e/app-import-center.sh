@@ -197,7 +197,7 @@ keys ctrl+l
 a11y write "$export"
 keys Return
 # A date without seconds is read; one that cannot be read is named before the import.
-wait_for_names "granola.csv · 2 notes · 0 already here" "Vendor call" "Board prep" "Import 2 new notes" \
+wait_for_names "⁨granola.csv⁩ · 2 notes · 0 already here" "Vendor call" "Board prep" "Import 2 new notes" \
   "The date “⁨30/12/2026⁩” of “⁨Board prep⁩” could not be read, so that note is dated when it is imported."
 screenshot e2e-import-granola.png
 press "Import 2 new notes"
