@@ -68,9 +68,10 @@ private slots:
                                   {{TrayRow::Action::newMeeting, [] {}}, {TrayRow::Action::openApp, [] {}}});
         QTRY_VERIFY(tray.available());
 
+        // gdbus prints the isolation marks around a meeting's title escaped.
         const QString served = layout();
         for (const QString& label : {QStringLiteral("Start notes for"),
-                                     QStringLiteral("Now  \u2068Launch review\u2069"), QStringLiteral("Call 4")}) {
+                                     QStringLiteral("Now  \\u2068Launch review\\u2069"), QStringLiteral("Call 4")}) {
             QVERIFY2(served.contains(label), qPrintable(label + QStringLiteral(" in ") + served));
         }
         QVERIFY2(!served.contains(QStringLiteral("Call 5")), qPrintable(served));
@@ -92,11 +93,11 @@ private slots:
                                               .start = clock.now() + 1.0,
                                               .end = clock.now() + 1800});
         calendar.set(std::move(soon));
-        QVERIFY2(!layout().contains(QStringLiteral("Now  \u2068Soon\u2069")), qPrintable(layout()));
+        QVERIFY2(!layout().contains(QStringLiteral("Now  \\u2068Soon\\u2069")), qPrintable(layout()));
         clock.advance(1.5);
         QTRY_VERIFY2_WITH_TIMEOUT(controller.rows().size() > 3 && controller.rows()[3].title == "Now  \u2068Soon\u2069",
                                   qPrintable(layout()), 5000);
-        QVERIFY2(layout().contains(QStringLiteral("Now  \u2068Soon\u2069")), qPrintable(layout()));
+        QVERIFY2(layout().contains(QStringLiteral("Now  \\u2068Soon\\u2069")), qPrintable(layout()));
 
         calendar.set(CalendarOverview{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true});
         const QString empty = layout();
