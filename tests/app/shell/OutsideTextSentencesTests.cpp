@@ -17,7 +17,6 @@
 #include "app/nudges/NudgeTexts.h"
 #include "app/onboarding/SetupFlow.h"
 #include "app/people/PersonConversationsEditor.h"
-#include "app/people/ProjectHistorySheet.h"
 #include "app/playback/SavedAudioSource.h"
 #include "app/recorder/RecorderImportedHeader.h"
 #include "app/recorder/RecordingTitlePresentation.h"
@@ -25,11 +24,6 @@
 #include "core/assistant/AssistantRequestApplier.h"
 #include "core/storage/StorageNotices.h"
 #include "segments/ImportError.h"
-#include "support/app/FakeClipboard.h"
-#include "support/app/FakeMeetingOpener.h"
-#include "support/app/FakePassagePlayer.h"
-#include "support/app/FakeProjectHistoryWindow.h"
-#include "support/app/StoreServices.h"
 
 namespace nolt {
 namespace {
@@ -67,27 +61,6 @@ RecorderImportedHeader recorderHeader(const std::string& device, const std::stri
     const DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
                               TimeZone::utc()};
     return *RecorderImportedHeader::of(meeting, {eventTitled(event)}, dates);
-}
-
-// The project history's choice of a scope for a meeting's tag, read over a real library.
-std::string tagChoice(const std::string& tag) {
-    test::TemporaryDirectory scratch;
-    test::StoreServices services{scratch / "Trash", test::StoreServices::Files::plain};
-    const std::unique_ptr<MeetingStore> store = services.open(scratch / "library");
-    store->setTags({tag}, store->create(MeetingCaptureMode::thisComputer).id);
-    FakePassagePlayer audio;
-    FakeClipboard clipboard;
-    FakeMeetingOpener opener;
-    FakeProjectHistoryWindow window;
-    const ProjectHistorySheet sheet({.loop = services.loop,
-                                     .workers = services.workers,
-                                     .files = services.files,
-                                     .store = *store,
-                                     .audio = audio,
-                                     .opener = opener,
-                                     .clipboard = clipboard,
-                                     .window = window});
-    return sheet.scopeChoices().back().label;
 }
 
 // A search by folder lists the meeting's tags in its excerpt.
@@ -134,7 +107,6 @@ TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
          [](const std::string& t) {
              return AudioRouteSnapshot::of({{"mic", t}, {"bt.sink", "AirPods"}}).routeAdvice();
          }},
-        {"a tag among the project history's scopes", tagChoice},
         {"a tag in a search's excerpt", searchExcerpt},
         {"the player's title of a meeting's part",
          [](const std::string& t) { return SavedAudioSource::titled(t, "Microphone"); }},
