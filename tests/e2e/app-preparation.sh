@@ -42,12 +42,12 @@ watcher=$!
 trap 'kill "$watcher" 2>/dev/null || true' EXIT
 gdbus wait --session --timeout 30 org.kde.StatusNotifierWatcher || fail "no tray host"
 
-meeting_row() { a11y names --within "Nolt" | grep "^Launch review, " >/dev/null; }
+meeting_row() { a11y names --within "Nolt" | grep "^⁨Launch review⁩, " >/dev/null; }
 sheet_gone() { ! a11y names | grep -x "Prepare for ⁨Launch review⁩" >/dev/null; }
 draft_shown() { [ "$(a11y text "Meeting title")" = "Launch review" ]; }
 prep_on_the_row() {
   local row
-  row="$(a11y names --within "Nolt" | grep "^Launch review, " | sed -n 1p)"
+  row="$(a11y names --within "Nolt" | grep "^⁨Launch review⁩, " | sed -n 1p)"
   press "Prep" --within "$row"
 }
 start_app

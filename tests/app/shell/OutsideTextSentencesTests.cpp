@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/ai/APIKeyState.h"
+#include "app/ask/LibraryAskTexts.h"
 #include "app/audioimport/TranscriptSidecar.h"
 #include "app/calendar/MeetingPreparation.h"
 #include "app/capture/AudioRouteSnapshot.h"
@@ -114,6 +115,8 @@ TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
          [](const std::string& t) { return SavedAudioSource::titled("Standup", t); }},
         {"a provider's refusal of a key",
          [](const std::string& t) { return APIKeyState::withReason(APIKeyState::Kind::invalid, t).message(); }},
+        {"the model that writes Ask's answers",
+         [](const std::string& t) { return LibraryAskTexts::writerLine(ModelChoice(AIProvider::ollama, t), {}); }},
         {"an export's folder",
          [](const std::string& t) { return MarkdownExportCommands::summaryAlert({}, t).message; }},
         {"the microphone in the setup",
