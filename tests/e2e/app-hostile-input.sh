@@ -159,7 +159,7 @@ wait_gone "Done"
 # deleted: none of its recordings is opened, and nothing outside is touched.
 read_names
 # The sidebar's row: the home screen lists the meeting twice under another name.
-row="$(sort "$XDG_RUNTIME_DIR/accessible-names.txt" | uniq -u | grep '^Budget review, ' | sed -n 1p)" ||
+row="$(sort "$XDG_RUNTIME_DIR/accessible-names.txt" | uniq -u | grep '^⁨Budget review⁩, ' | sed -n 1p)" ||
   fail "no row lists \"Budget review\""
 press "$row"
 wait_for_names "Part unavailable" "Play Escaping take" "Play Linked take"

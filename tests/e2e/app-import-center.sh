@@ -106,8 +106,8 @@ for path in glob.glob(sys.argv[1] + "/meetings/*/meeting.json"):
     if m["title"] == "Standup": print(m["transcriptSegments"][0]["text"])' "$library")"
 # The import leaves the meeting being read open and says in the list that it came; its row
 # opens it, whose transcript shows the passage.
-wait_for_name_starting "Standup, "
-arrival="$(a11y names | grep '^Standup, ' | sed -n 1p)"
+wait_for_name_starting "⁨Standup⁩, "
+arrival="$(a11y names | grep '^⁨Standup⁩, ' | sed -n 1p)"
 [[ "$arrival" == *", New from watched folder" ]] || fail "the list does not say the recording came: \"$arrival\""
 [ "$(a11y text "Meeting title")" = "Planning notes" ] ||
   fail "the import took the view: \"$(a11y text "Meeting title")\" is open, not Planning notes"
