@@ -219,7 +219,7 @@ press "New folder…"
 wait_for_names "Folder name" "Create"
 type_into "Folder name" "Kept aside"
 press "Create"
-wait_for_names "Kept aside, 0 meetings"
+wait_for_names "⁨Kept aside⁩, 0 meetings"
 kept=("$library"/folders.damaged-*.json)
 [ "${#kept[@]}" -eq 1 ] && [ -f "${kept[0]}" ] || fail "the torn folders.json was not kept aside: $(ls -a "$library")"
 [ "$(cat "${kept[0]}")" = '{"folders":[' ] || fail "the copy kept aside is not the torn folders.json"
