@@ -40,7 +40,7 @@ espeak-ng -v en-us -w "$voice" "the budget review moves to friday" || fail "espe
 import_recordings "$voice"
 # The import's own progress names the file for a moment; the meeting is the library's row.
 wait_for_names "All meetings, 1 meeting"
-meeting="$(a11y names | grep '^budget-review, ' | sed -n 1p || true)"
+meeting="$(a11y names | grep '^⁨budget-review⁩, ' | sed -n 1p || true)"
 [ -n "$meeting" ] || fail "the imported recording never became a meeting row in the library"
 
 # The backup, asked for and reported over the Settings window.

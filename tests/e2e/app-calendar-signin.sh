@@ -58,7 +58,7 @@ opened_through_portal() {
     --method org.freedesktop.DBus.Mock.GetMethodCalls OpenURI | grep -c "accounts.google.com/o/oauth2/v2/auth" || true
 }
 
-meeting_row() { a11y names --within "Nolt" | grep "^Budget sync, " >/dev/null; }
+meeting_row() { a11y names --within "Nolt" | grep "^⁨Budget sync⁩, " >/dev/null; }
 calendar_items() { secret-tool search --all service app.nolt.Nolt.calendar 2>/dev/null | grep -c '^\[/' || true; }
 one_item() { [ "$(calendar_items)" = 1 ]; }
 no_item() { [ "$(calendar_items)" = 0 ]; }
@@ -93,8 +93,8 @@ screenshot calendar-signin-today.png
 
 open_settings_tab "Calendar"
 press "Disconnect" --within "Settings"
-a11y wait "Disconnect ada@example.com?"
-press "Disconnect" --within "Disconnect ada@example.com?"
+a11y wait "Disconnect ⁨ada@example.com⁩?"
+press "Disconnect" --within "Disconnect ⁨ada@example.com⁩?"
 a11y wait "Connect Google" --within "Settings"
 close_settings
 wait_gone "TODAY"

@@ -39,9 +39,9 @@ khal new -a home "$(date -d '+2 hour' +%H:00)" "$(date -d '+2 hour' +%H:15)" "Ca
   fail "khal could not add the second meeting"
 khal list today >/dev/null || fail "khal cannot read its calendars"
 
-# The home block's row of the meeting, as a screen reader reads it ("Design review, 10:00 AM – 10:30 AM").
-meeting_row() { a11y names --within "Nolt" | grep "^Design review, " >/dev/null; }
-meeting_gone() { ! a11y names --within "Nolt" | grep "^Design review, " >/dev/null; }
+# The home block's row of the meeting, as a screen reader reads it ("⁨Design review⁩, 10:00 AM – 10:30 AM").
+meeting_row() { a11y names --within "Nolt" | grep "^⁨Design review⁩, " >/dev/null; }
+meeting_gone() { ! a11y names --within "Nolt" | grep "^⁨Design review⁩, " >/dev/null; }
 
 start_app
 press "Skip for now"
@@ -58,7 +58,7 @@ close_settings
 wait_for_names "TODAY" "Start notes"
 wait_until "listed the meeting under TODAY" meeting_row
 read_names --within "Nolt"
-grep -q "^Design review, " "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "no row for the meeting"
+grep -q "^⁨Design review⁩, " "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "no row for the meeting"
 screenshot home-today.png
 
 # Unchecking the calendar takes its meeting off the list; checking it brings it back.
@@ -76,7 +76,7 @@ start_app
 wait_until "listed the meeting after a restart" meeting_row
 
 # "Start notes" makes the event's meeting and asks to record.
-row="$(a11y names --within "Nolt" | grep "^Design review, " | sed -n 1p)"
+row="$(a11y names --within "Nolt" | grep "^⁨Design review⁩, " | sed -n 1p)"
 press "Start notes" --within "$row"
 wait_for_log '"event":"calendar.startNotes"'
 wait_for_names "Recording setup"
@@ -87,8 +87,8 @@ stop_app
 start_app
 open_settings_tab "Calendar"
 press "Disconnect" --within "Settings"
-a11y wait "Disconnect Calendars on this computer?"
-press "Disconnect" --within "Disconnect Calendars on this computer?"
+a11y wait "Disconnect ⁨Calendars on this computer⁩?"
+press "Disconnect" --within "Disconnect ⁨Calendars on this computer⁩?"
 a11y wait "Use this computer's calendars" --within "Settings"
 close_settings
 wait_gone "TODAY"

@@ -214,8 +214,8 @@ open_import_panel
 pick_in_file_panel "Nolt" "$spoken" "Import"
 window_wait=180 wait_until "three meetings" meeting_count_is 3
 imported="$(meeting_files | grep -v -x -F -e "$first_meeting" -e "$second_meeting" | sed -n 1p)"
-wait_for_name_starting "Standup notes, "
-row="$(a11y names | grep '^Standup notes, ' | sed -n 1p || true)"
+wait_for_name_starting "⁨Standup notes⁩, "
+row="$(a11y names | grep '^⁨Standup notes⁩, ' | sed -n 1p || true)"
 press "$row"
 wait_for_names "Saved recordings (1)"
 press "Process audio"

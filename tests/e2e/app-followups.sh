@@ -83,7 +83,7 @@ screenshot e2e-followups-preview.png
 press "Add to task folder" --role "push button"
 a11y wait "Use Folder" --within "Nolt"
 pick_in_file_panel "Nolt" "$tasks" "Use Folder"
-wait_for_names "Added to Follow-ups in your task folder. Its copy stays separate from Nolt." "Check the task folder copy"
+wait_for_names "Added to ⁨Follow-ups⁩ in your task folder. Its copy stays separate from Nolt." "Check the task folder copy"
 screenshot e2e-followups-added.png
 wait_until "wrote the task into the folder" task_written
 listed="$(todoman_tasks)"

@@ -97,10 +97,10 @@ screenshot e2e-full-disk-saved.png
 # A launch shows the home screen: the meeting is opened from its row in the library list (the
 # row without the home screen's time and status).
 open_meeting() {
-  wait_for_name_starting "$title, "
+  wait_for_name_starting "⁨$title⁩, "
   read_names
   local row
-  row="$(grep "^$title, " "$XDG_RUNTIME_DIR/accessible-names.txt" | grep -v "·" | sed -n 1p)"
+  row="$(grep "^⁨$title⁩, " "$XDG_RUNTIME_DIR/accessible-names.txt" | grep -v "·" | sed -n 1p)"
   [ -n "$row" ] || fail "no library row names \"$title\""
   press "$row" --role "list item"
   wait_for_names "My notes"

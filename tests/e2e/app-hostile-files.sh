@@ -179,9 +179,9 @@ wait "$app" 2>/dev/null || true
 compgen -G "$attachments_folder/.pending-*" >/dev/null || fail "the kill did not fall during the copy"
 
 start_app
-wait_for_name_starting "Untitled meeting, "
+wait_for_name_starting "⁨Untitled meeting⁩, "
 read_names
-row="$(grep -m1 '^Untitled meeting, ' "$XDG_RUNTIME_DIR/accessible-names.txt")" || fail "no row lists the meeting"
+row="$(grep -m1 '^⁨Untitled meeting⁩, ' "$XDG_RUNTIME_DIR/accessible-names.txt")" || fail "no row lists the meeting"
 ! compgen -G "$attachments_folder/.pending-*" >/dev/null || fail "the interrupted attach's copy is still there"
 [ "$(ls "$attachments_folder" | sort)" = "$stored_before" ] || fail "the meeting's attachments folder changed"
 [ "$(sha256sum <"$(meeting_json)")" = "$document_before" ] || fail "the meeting's document changed"

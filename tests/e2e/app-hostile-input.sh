@@ -159,7 +159,7 @@ wait_gone "Done"
 # deleted: none of its recordings is opened, and nothing outside is touched.
 read_names
 # The sidebar's row: the home screen lists the meeting twice under another name.
-row="$(sort "$XDG_RUNTIME_DIR/accessible-names.txt" | uniq -u | grep '^Budget review, ' | sed -n 1p)" ||
+row="$(sort "$XDG_RUNTIME_DIR/accessible-names.txt" | uniq -u | grep '^⁨Budget review⁩, ' | sed -n 1p)" ||
   fail "no row lists \"Budget review\""
 press "$row"
 wait_for_names "Part unavailable" "Play Escaping take" "Play Linked take"
@@ -219,7 +219,7 @@ press "New folder…"
 wait_for_names "Folder name" "Create"
 type_into "Folder name" "Kept aside"
 press "Create"
-wait_for_names "Kept aside, 0 meetings"
+wait_for_names "⁨Kept aside⁩, 0 meetings"
 kept=("$library"/folders.damaged-*.json)
 [ "${#kept[@]}" -eq 1 ] && [ -f "${kept[0]}" ] || fail "the torn folders.json was not kept aside: $(ls -a "$library")"
 [ "$(cat "${kept[0]}")" = '{"folders":[' ] || fail "the copy kept aside is not the torn folders.json"

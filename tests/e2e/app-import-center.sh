@@ -106,7 +106,7 @@ for path in glob.glob(sys.argv[1] + "/meetings/*/meeting.json"):
     if m["title"] == "Standup": print(m["transcriptSegments"][0]["text"])' "$library")"
 # The import leaves the meeting being read open and says in the list that it came; its row
 # opens it, whose transcript shows the passage.
-arrival_row "Standup, " "New from watched folder" "Planning notes"
+arrival_row "⁨Standup⁩, " "New from watched folder" "Planning notes"
 screenshot e2e-import-arrival.png
 press "$arrival"
 wait_for_names "$passage"
@@ -193,7 +193,7 @@ keys ctrl+l
 a11y write "$export"
 keys Return
 # A date without seconds is read; one that cannot be read is named before the import.
-wait_for_names "granola.csv · 2 notes · 0 already here" "Vendor call" "Board prep" "Import 2 new notes" \
+wait_for_names "⁨granola.csv⁩ · 2 notes · 0 already here" "Vendor call" "Board prep" "Import 2 new notes" \
   "The date “⁨30/12/2026⁩” of “⁨Board prep⁩” could not be read, so that note is dated when it is imported."
 screenshot e2e-import-granola.png
 press "Import 2 new notes"

@@ -247,8 +247,8 @@ for n in $(seq "$kills"); do
   before="$(meetings_on_disk)"
   # Found by its title, as the list may hold it further down than the window shows.
   type_into "Search meetings and notes" "long-0"
-  wait_for_name_starting "long-0, "
-  row="$(a11y names | grep '^long-0, ' | sed -n 1p || true)"
+  wait_for_name_starting "⁨long-0⁩, "
+  row="$(a11y names | grep '^⁨long-0⁩, ' | sed -n 1p || true)"
   [ -n "$row" ] || fail "the restored meeting is not listed to add a recording to: $(a11y names | sed -n 1,40p)"
   press "$row"
   wait_for_names "Add"

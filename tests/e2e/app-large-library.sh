@@ -34,20 +34,20 @@ start_app
 # list makes rows only for what shows.
 wait_for_names "Library" "Search meetings and notes"
 wait_for_names --hidden "Recent conversations"
-wait_for_name_starting "Quarterly business review 1000, "
-wait_for_name_starting "Support escalation 999, "
+wait_for_name_starting "⁨Quarterly business review 1000⁩, "
+wait_for_name_starting "⁨Support escalation 999⁩, "
 read_names --hidden
-! grep -q "^Weekly planning 1, " "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the list made a row for every meeting"
+! grep -q "^⁨Weekly planning 1⁩, " "$XDG_RUNTIME_DIR/accessible-names.txt" || fail "the list made a row for every meeting"
 
 screenshot e2e-large-library.png
 
 # Typing in the search field narrows the list to what matches: the oldest meeting, which had no
 # row, is listed; a second search, as a person refines it, lists another.
 type_into "Search meetings and notes" "Weekly planning 1"
-wait_for_name_starting "Weekly planning 1, "
+wait_for_name_starting "⁨Weekly planning 1⁩, "
 screenshot e2e-large-library-search.png
 type_into "Search meetings and notes" "Support escalation 999"
-wait_for_name_starting "Support escalation 999, "
+wait_for_name_starting "⁨Support escalation 999⁩, "
 
 "$nolt" "nolt://meeting/$newest" || fail "a second launch with the meeting's link did not end with 0"
 wait_for_names "Launch checklist.txt" "From the planning board" "Transcription language"

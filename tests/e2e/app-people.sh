@@ -81,13 +81,13 @@ wait_for_people '[p["name"] for p in people] == ["Priya Shah"] and people[0]["al
 wait_for_names "Priya Shah" "0 linked conversations" "Your context" "Link a conversation to get started"
 
 press "Link conversations…" --within "Link a conversation to get started"
-wait_for_names "Conversations with Priya Shah" "Matching named speaker · review before linking"
+wait_for_names "Conversations with ⁨Priya Shah⁩" "Matching named speaker · review before linking"
 press "$title" --role "check box"
 screenshot e2e-people-linker.png
-wait_for_names "Named speakers for this person" "Priya · matching name" "1 linked conversation"
-press "Priya · matching name" --role "check box"
+wait_for_names "Named speakers for this person" "⁨Priya⁩ · matching name" "1 linked conversation"
+press "⁨Priya⁩ · matching name" --role "check box"
 press "Save links"
-wait_gone "Conversations with Priya Shah"
+wait_gone "Conversations with ⁨Priya Shah⁩"
 wait_for_people 'len(people[0]["conversations"]) == 1 and len(people[0]["conversations"][0]["speakerIDs"]) == 1' "the link"
 wait_for_name_starting "1 linked conversation · Latest "
 wait_for_names "Before your next conversation" "Conversations" "Words from selected speakers"

@@ -42,12 +42,12 @@ watcher=$!
 trap 'kill "$watcher" 2>/dev/null || true' EXIT
 gdbus wait --session --timeout 30 org.kde.StatusNotifierWatcher || fail "no tray host"
 
-meeting_row() { a11y names --within "Nolt" | grep "^Launch review, " >/dev/null; }
-sheet_gone() { ! a11y names | grep -x "Prepare for Launch review" >/dev/null; }
+meeting_row() { a11y names --within "Nolt" | grep "^⁨Launch review⁩, " >/dev/null; }
+sheet_gone() { ! a11y names | grep -x "Prepare for ⁨Launch review⁩" >/dev/null; }
 draft_shown() { [ "$(a11y text "Meeting title")" = "Launch review" ]; }
 prep_on_the_row() {
   local row
-  row="$(a11y names --within "Nolt" | grep "^Launch review, " | sed -n 1p)"
+  row="$(a11y names --within "Nolt" | grep "^⁨Launch review⁩, " | sed -n 1p)"
   press "Prep" --within "$row"
 }
 start_app
@@ -62,7 +62,7 @@ wait_for_names "TODAY"
 wait_until "listed Launch review under TODAY" meeting_row
 
 prep_on_the_row
-wait_for_names "Prepare for Launch review" "No related meetings yet" "Open meeting draft" "Done"
+wait_for_names "Prepare for ⁨Launch review⁩" "No related meetings yet" "Open meeting draft" "Done"
 screenshot preparation-sheet.png
 press "Open meeting draft"
 wait_until "closed the preparation sheet" sheet_gone
@@ -72,7 +72,7 @@ wait_until "showed the meeting's draft" draft_shown
 press "Home"
 wait_until "listed Launch review under TODAY again" meeting_row
 prep_on_the_row
-wait_for_names "Prepare for Launch review" "Open meeting"
+wait_for_names "Prepare for ⁨Launch review⁩" "Open meeting"
 press "Done"
 wait_until "closed the preparation sheet with Done" sheet_gone
 

@@ -58,7 +58,7 @@ screenshot recorder-devices-words.png
 press "Words match — pair"
 ask_recorder "confirm"
 case "$reply" in "paired "*) ;; *) fail "the recorder was not paired: $reply" ;; esac
-wait_for_names "Unpair Test recorder"
+wait_for_names "Unpair ⁨Test recorder⁩"
 wait_gone "Confirm the same words on both devices"
 screenshot recorder-devices-paired.png
 [ "$(handoff_keys)" -eq 1 ] || fail "the keyring holds $(handoff_keys) pair keys, not one"
@@ -80,7 +80,7 @@ send_recorder_capture "$capture"
 # The meeting is titled by the recorder's kind and the time it recorded; it leaves the open
 # meeting open and its row says it came.
 wait_for_names "From devices, 1 meeting"
-arrival_row "Phone · " "New from recorder" "Planning notes"
+arrival_row "⁨Phone · " "New from recorder" "Planning notes"
 screenshot recorder-devices-arrival.png
 # Its row opens it with its device line, its photo and its marker (the marker lies below the
 # notes column's fold).
@@ -96,8 +96,8 @@ quit_recorder
 stop_app
 start_app
 open_settings_tab "Devices"
-wait_for_names "Unpair Test recorder" "$not_ready"
-press "Unpair Test recorder"
+wait_for_names "Unpair ⁨Test recorder⁩" "$not_ready"
+press "Unpair ⁨Test recorder⁩"
 wait_for_names "No recorders paired yet." "Pair a recorder to receive recordings"
 [ "$(handoff_keys)" -eq 0 ] || fail "the pair key stayed in the keyring after Unpair"
 stop_app

@@ -66,7 +66,7 @@ calls() { LC_ALL=C.UTF-8 mock GetCalls | LC_ALL=C.UTF-8 sed -e 's/\\u206[89]//g'
 starting_count() { calls | grep -o "'Launch review is starting'" | grep -c . || true; }
 announced() { [ "$(starting_count)" -ge 1 ] && calls | grep "'Customer call is starting'" >/dev/null && calls | grep "'Budget check is starting'" >/dev/null; }
 closed() { mock GetMethodCalls CloseNotification | grep -E "<(uint32 |int32 )?$1>" >/dev/null; }
-sheet_gone() { ! a11y names | grep -x "Prepare for Launch review" >/dev/null; }
+sheet_gone() { ! a11y names | grep -x "Prepare for ⁨Launch review⁩" >/dev/null; }
 draft_shown() { [ "$(a11y text "Meeting title")" = "Launch review" ]; }
 # The id the daemon gave each Notify and its title, one a line: a new one is numbered on from 1,
 # a replacement keeps the id it replaces.
@@ -145,7 +145,7 @@ calls | grep -o "'[A-Za-z ]* is starting'" | tr '\n' ' ' | grep "'Budget check i
   fail "the reminders came in another order: $(calls | grep -o "'[A-Za-z ]* is starting'")"
 # "See brief" opens the meeting's preparation sheet, whose "Open meeting draft" selects its meeting.
 choose 3 SEE_BRIEF
-wait_for_names "Prepare for Launch review" "Open meeting draft"
+wait_for_names "Prepare for ⁨Launch review⁩" "Open meeting draft"
 screenshot reminders-see-brief.png
 press "Open meeting draft"
 wait_until "closed the preparation sheet" sheet_gone

@@ -98,8 +98,8 @@ wait_for_names "Your conversations, connected."
 spoken="$XDG_RUNTIME_DIR/Standup notes.wav"
 espeak-ng -v en-us -w "$spoken" "the budget review moves to thursday" || fail "espeak-ng failed"
 import_recordings "$spoken"
-wait_for_name_starting "Standup notes, "
-press "$(a11y names | grep '^Standup notes, ' | sed -n 1p)"
+wait_for_name_starting "⁨Standup notes⁩, "
+press "$(a11y names | grep '^⁨Standup notes⁩, ' | sed -n 1p)"
 wait_for_names "Saved recordings (1)"
 press "Process audio"
 
@@ -123,11 +123,11 @@ stop_app
 # Settings was shown and closed.
 start_app
 wait_for_log '"event":"window.firstFrame"' 2
-wait_for_name_starting "Standup notes, "
+wait_for_name_starting "⁨Standup notes⁩, "
 settings_ways_from_the_menu fresh
 settings_ways_from_the_menu fresh-again
 # The home shows the meeting too: it is opened from the sidebar's list.
-press "$(a11y names --within "Library" | grep '^Standup notes, ' | sed -n 1p)" --within "Library"
+press "$(a11y names --within "Library" | grep '^⁨Standup notes⁩, ' | sed -n 1p)" --within "Library"
 press "Create notes"
 open_ai_and_cost_from_the_question
 settings_has_keyboard_on "AI & cost" e2e-settings-keyboard-question-after-menu.png

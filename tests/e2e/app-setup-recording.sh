@@ -74,14 +74,14 @@ start_app
 # --- The four steps of the first run -----------------------------------------------------------
 press "Set up recording"
 wait_for_names "Step 1 of 4" "Let Nolt hear your side of the call"
-wait_for_name_starting "Nolt records “Monitor of Room”"
+wait_for_name_starting "Nolt records “⁨Monitor of Room⁩”"
 choose_microphone Down
-wait_for_name_starting "Nolt records “Webcam”"
+wait_for_name_starting "Nolt records “⁨Webcam⁩”"
 [ "$(pactl get-default-source)" = webcam ] || fail "choosing the webcam did not make it the default input"
 screenshot e2e-setup-step1-microphone.png
 press "Continue"
 wait_for_names "Step 2 of 4" "Let Nolt hear the other people"
-wait_for_name_starting "Nolt records what plays on Speakers"
+wait_for_name_starting "Nolt records what plays on ⁨Speakers⁩"
 screenshot e2e-setup-step2-system-audio.png
 press "Continue"
 wait_for_names "Step 3 of 4" "Check that both sides are saved"

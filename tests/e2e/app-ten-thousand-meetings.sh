@@ -83,7 +83,7 @@ done
 [ "$loading_seen" -eq 1 ] || fail "the library was read before the window could be looked at: nothing was shown while it loaded"
 
 wait_for_log '"event":"window.libraryShown"' $((shown_before + 1))
-wait_for_name_starting "Quarterly business review 10000, "
+wait_for_name_starting "⁨Quarterly business review 10000⁩, "
 # The search index's first sync over the whole library starts as the list shows: the quit
 # comes in the middle of it.
 stop_app

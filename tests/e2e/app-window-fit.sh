@@ -229,7 +229,7 @@ press "Details"
 sheet_fits attachment-details Nolt "Link to an audio moment" "" Cancel
 sheet_only=""
 # Back on the new meeting, which the Settings window's sheets are checked over.
-press "$(a11y names | grep '^Untitled meeting, ' | sed -n 1p)"
+press "$(a11y names | grep '^⁨Untitled meeting⁩, ' | sed -n 1p)"
 wait_for_names "Start recording"
 
 open_settings_tab "Setup"

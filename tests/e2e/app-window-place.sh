@@ -38,7 +38,7 @@ new_meeting() {
   wait_until "opened the new meeting" shows_meeting "Untitled meeting"
 }
 # The library list's row of the meeting titled $1.
-row_of() { A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" names | grep "^$1, " | sed -n 1p; }
+row_of() { A11Y_PID="$app" A11Y_TIMEOUT=1 "$a11y_driver" names | grep "^⁨$1⁩, " | sed -n 1p; }
 
 start_app
 press "Skip for now"

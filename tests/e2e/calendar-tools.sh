@@ -7,8 +7,9 @@
 #                             folder chosen in the folder panel as a person picks it
 #   tray_registered           true once the tray item registered with dbusmock's
 #                             StatusNotifierWatcher; sets $tray_item to its bus name
-#   tray_lists_meeting TITLE  true once the tray menu lists TITLE, enabled, under "Start notes
-#                             for"; sets $tray_row to its DBusMenu entry
+#   tray_lists_meeting TITLE  true once the tray menu lists TITLE (isolated, which gdbus prints
+#                             escaped), enabled, under "Start notes for"; sets $tray_row to its
+#                             DBusMenu entry
 #   click_tray_row            clicks $tray_row over DBusMenu, as the tray host does
 
 midday_zone() {
@@ -61,7 +62,7 @@ tray_lists_meeting() {
   tray_row="$(/usr/bin/python3 - "$layout" "$1" <<'PY'
 import re, sys
 for entry, properties in re.findall(r"\((\d+), (\{[^}]*\})", sys.argv[1]):
-    label = r"'label': <'[^']*  " + re.escape(sys.argv[2]) + "'>"
+    label = r"'label': <'[^']*  \\u2068" + re.escape(sys.argv[2]) + r"\\u2069'>"
     if re.search(label, properties) and "'enabled': <false>" not in properties:
         print(entry)
 PY

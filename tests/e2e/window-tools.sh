@@ -611,7 +611,7 @@ pair_recorder_across_network() {
   press "Words match — pair"
   ask_recorder "confirm"
   case "$reply" in "paired $pair_id") ;; *) fail "the recorder was not paired: $reply" ;; esac
-  wait_for_names "Unpair Test recorder"
+  wait_for_names "Unpair ⁨Test recorder⁩"
   wait_gone "Confirm the same words on both devices"
   screenshot "$1-paired.png"
   [ "$(handoff_keys)" -eq 1 ] || fail "the keyring holds $(handoff_keys) pair keys, not one"

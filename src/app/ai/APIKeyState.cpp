@@ -1,4 +1,6 @@
 #include "app/ai/APIKeyState.h"
+
+#include "core/text/OutsideText.h"
 #include "core/text/CountText.h"
 
 namespace nolt {
@@ -8,11 +10,14 @@ std::string APIKeyState::message() const {
         case Kind::valid:
             if (modelCount < 1) return "Key works.";
             return "Key works. " + CountText::counted(modelCount, "model") + " available.";
-        case Kind::invalid: return "The provider rejected this key: " + reason + " Copy it again from the key page.";
+        case Kind::invalid:
+            return "The provider rejected this key: " + OutsideText::isolated(reason) +
+                   " Copy it again from the key page.";
         case Kind::networkError:
-            return "Couldn't reach the provider (" + reason +
+            return "Couldn't reach the provider (" + OutsideText::isolated(reason) +
                    "). Check your connection and try again, or save the key anyway.";
-        case Kind::providerError: return "The provider had a problem (" + reason + "). Try again in a minute.";
+        case Kind::providerError:
+            return "The provider had a problem (" + OutsideText::isolated(reason) + "). Try again in a minute.";
         case Kind::empty: return "Paste a key to check it.";
         case Kind::unchecked: return "Not checked yet.";
         case Kind::checking: return "Checking the key\u2026";

@@ -1,5 +1,7 @@
 #include "app/ask/LibraryAskTexts.h"
 
+#include "core/text/OutsideText.h"
+
 #include <cmath>
 
 #include "core/model/MeetingTemplate.h"
@@ -142,11 +144,12 @@ std::string sentLine(const LibraryAskPrompt::Built& built, const ModelChoice& ch
 std::string writerLine(const ModelChoice& writer, const std::vector<std::string>& dismissed) {
     const std::string name(writer.providerName());
     if (!writer.provider().sendsDataOffDevice()) {
-        return "Written answers: " + name + std::string(dot) + writer.model + std::string(dot) +
+        return "Written answers: " + name + std::string(dot) + OutsideText::isolated(writer.model) + std::string(dot) +
                "runs on this computer; nothing leaves it.";
     }
     const bool quiet = std::find(dismissed.begin(), dismissed.end(), name) != dismissed.end();
-    return "Written answers use " + name + std::string(dot) + writer.model + ", which runs off this computer. " +
+    return "Written answers use " + name + std::string(dot) + OutsideText::isolated(writer.model) +
+           ", which runs off this computer. " +
            (quiet ? "Selected excerpts are sent without asking (you turned the notice off)."
                   : "You'll see what leaves this computer before anything is sent.");
 }

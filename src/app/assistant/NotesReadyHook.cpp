@@ -1,5 +1,7 @@
 #include "app/assistant/NotesReadyHook.h"
 
+#include "core/text/OutsideText.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,9 +93,9 @@ Task<NotesReadyHook::Outcome> NotesReadyHook::run(std::string name, std::string 
 }
 
 std::optional<std::string> NotesReadyHook::refusal(FileSystem& files, const std::filesystem::path& program) {
-    const std::string name = program.filename().string();
+    const std::string name = OutsideText::isolated(program.filename().string());
     const std::expected<FileStatus, FileError> status = files.linkStatus(program);
-    if (!status) return "Couldn't run " + program.string() + ": " + status.error().message();
+    if (!status) return "Couldn't run " + OutsideText::isolated(program.string()) + ": " + status.error().message();
     if (!status->isRegular()) return "Nolt runs only a program file in its hooks folder, not " + name + ".";
     if (status->owner != ::getuid()) return "Nolt did not run " + name + ": it belongs to another user.";
     if ((status->permissions & 022) != 0) {
@@ -109,7 +111,8 @@ NotesReadyHook::Outcome NotesReadyHook::launch(FileSystem& files, const std::fil
     if (std::optional<std::string> refused = refusal(files, program)) return failure(*refused);
     std::expected<ChildProcess, ChildProcessError> spawned =
         ChildProcess::spawn({.program = program.string(), .terminationGrace = grace, .ownProcessGroup = true});
-    if (!spawned) return failure("Couldn't run " + program.string() + ": " + spawned.error().message());
+    if (!spawned)
+        return failure("Couldn't run " + OutsideText::isolated(program.string()) + ": " + spawned.error().message());
     ChildProcess& child = *spawned;
     const Steady::time_point deadline = Steady::now() + limit;
     auto left = [&] {

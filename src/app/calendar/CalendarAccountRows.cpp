@@ -1,5 +1,7 @@
 #include "app/calendar/CalendarAccountRows.h"
 
+#include "core/text/OutsideText.h"
+
 #include <algorithm>
 #include <array>
 
@@ -30,7 +32,7 @@ std::vector<CalendarAccountRow> accounts(const CalendarCenter& center) {
         } else if (account.selectedCalendarIDs.empty()) {
             row.choiceNote = "Select a calendar to show its meetings in Today.";
         }
-        row.disconnectTitle = "Disconnect " + account.label + "?";
+        row.disconnectTitle = "Disconnect " + OutsideText::isolated(account.label) + "?";
         row.disconnectMessage =
             account.provider == CalendarProviderKind::localCalendar
                 ? "Nolt stops reading your calendar folder and forgets which folder it was. Meetings you already "

@@ -1,5 +1,7 @@
 #include "app/calendar/MeetingNudges.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/calendar/CalendarDiagnostics.h"
 #include "app/pipeline/RecordingChoice.h"
 #include "core/model/MeetingCalendarLink.h"
@@ -185,7 +187,8 @@ void MeetingNudges::startNotesFromNudge(const MeetingNudgePayload& nudge) {
     const NudgeCalendar* center = calendar.get();
     const std::optional<CalendarEvent> event = center ? center->nudgedEvent(nudge.key, nudge.event) : std::nullopt;
     if (!event) {
-        const std::string title = nudge.event ? "\u201c" + nudge.event->meetingTitle() + "\u201d" : "That meeting";
+        const std::string title =
+            nudge.event ? "\u201c" + OutsideText::isolated(nudge.event->meetingTitle()) + "\u201d" : "That meeting";
         services_.model.alert.set(title +
                                   " has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New "
                                   "Meeting to record anyway.");

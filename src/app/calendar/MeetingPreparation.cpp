@@ -1,5 +1,7 @@
 #include "app/calendar/MeetingPreparation.h"
 
+#include "core/text/OutsideText.h"
+
 #include <algorithm>
 
 #include "core/model/MeetingCalendarLink.h"
@@ -68,7 +70,7 @@ std::string MeetingPreparation::citation(const MeetingBrief::Bullet& bullet) {
 }
 
 std::string MeetingPreparation::openHelp(const MeetingBrief::Bullet& bullet) {
-    std::string text = "Show " + bullet.meetingTitle;
+    std::string text = "Show " + OutsideText::isolated(bullet.meetingTitle);
     if (const std::optional<std::string> moment = bullet.timestamp()) text += " at " + *moment;
     return text;
 }

@@ -71,8 +71,9 @@ UpcomingMenu UpcomingMeetings::menu(const CalendarOverview& calendar, Timestamp 
         for (std::size_t index = 0; index < calendar.upcoming.size() && index < menuLimit; ++index) {
             const CalendarEvent& event = calendar.upcoming[index];
             const std::string when = event.start <= now ? "Now" : time_.format(event.start);
-            menu.items.push_back(
-                UpcomingMenuItem{.id = event.key(), .title = when + "  " + event.meetingTitle(), .enabled = !busy});
+            menu.items.push_back(UpcomingMenuItem{.id = event.key(),
+                                                  .title = when + "  " + OutsideText::isolated(event.meetingTitle()),
+                                                  .enabled = !busy});
         }
     } else if (!calendar.hasSelectedCalendars) {
         menu.empty = "Choose calendars in Settings";

@@ -1,5 +1,7 @@
 #include "app/cost/StorageOverview.h"
 
+#include "core/text/OutsideText.h"
+
 #include "core/text/ByteCountText.h"
 
 namespace nolt {
@@ -44,7 +46,8 @@ std::vector<std::string> StorageOverview::ledgerLines(const RetentionLedger& led
     const std::size_t first = entries.size() > shownEntries ? entries.size() - shownEntries : 0;
     for (std::size_t index = entries.size(); index > first; --index) {
         const RetentionLedger::Entry& entry = entries[index - 1];
-        std::string line = dates.format(entry.deletedAt) + " · " + entry.meetingTitle + " · " + entry.relativePath;
+        std::string line = dates.format(entry.deletedAt) + " · " + OutsideText::isolated(entry.meetingTitle) + " · " +
+                           OutsideText::isolated(entry.relativePath);
         if (entry.byteCount) line += " · " + ByteCountText::file(*entry.byteCount);
         lines.push_back(line + " · " + entry.reason);
     }

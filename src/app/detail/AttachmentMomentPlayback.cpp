@@ -27,13 +27,14 @@ void AttachmentMomentPlayback::play(const UUID& attachmentID, const UUID& meetin
         services_.alert.showAlert(std::string(unavailable));
         return;
     }
-    services_.playback.play({*file}, SavedAudioSource{.meetingID = meeting->id,
-                                                      .artifactID = recording->id,
-                                                      .title = meeting->title + " \u00b7 " + material->displayName,
-                                                      .segment = std::nullopt,
-                                                      .fileVersion = version,
-                                                      .artifactIDs = {},
-                                                      .momentSeconds = material->audioMoment->seconds});
+    services_.playback.play({*file},
+                            SavedAudioSource{.meetingID = meeting->id,
+                                             .artifactID = recording->id,
+                                             .title = SavedAudioSource::titled(meeting->title, material->displayName),
+                                             .segment = std::nullopt,
+                                             .fileVersion = version,
+                                             .artifactIDs = {},
+                                             .momentSeconds = material->audioMoment->seconds});
 }
 
 }  // namespace nolt

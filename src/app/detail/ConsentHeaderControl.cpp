@@ -1,5 +1,7 @@
 #include "app/detail/ConsentHeaderControl.h"
 
+#include "core/text/OutsideText.h"
+
 #include <algorithm>
 
 #include "app/guards/ConsentActions.h"
@@ -67,7 +69,8 @@ ConsentHeaderControl ConsentHeaderControl::of(const Meeting& meeting, const Meet
         for (const ConsentMarker& marker : record->markers) {
             const std::string time = marker.meetingSeconds ? AudioTimeText::clock(*marker.meetingSeconds)
                                                            : timesOfDay.format(marker.createdAt);
-            const std::string label = marker.label && !marker.label->empty() ? *marker.label : "Marker";
+            const std::string label =
+                marker.label && !marker.label->empty() ? OutsideText::isolated(*marker.label) : std::string("Marker");
             items.push_back(
                 {.id = std::string(replayPrefix) + marker.id.text(),
                  .title = "Replay " + time + " · " + label,

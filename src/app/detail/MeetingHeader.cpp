@@ -70,7 +70,9 @@ MeetingHeader MeetingHeader::of(const Meeting& meeting, const MeetingActivity& a
         const bool same = active && active->id == it->id;
         const bool current = same && *active == *it;
         header.yours.push_back(
-            {it->id.text(), same && !current ? "Use latest " + it->displayTitle() : it->displayTitle(), current});
+            {it->id.text(),
+             same && !current ? "Use latest " + OutsideText::isolated(it->displayTitle()) : it->displayTitle(),
+             current});
     }
 
     header.transcriptToggle = inputs.showTranscript ? "Hide transcript" : "Show transcript";

@@ -1,5 +1,7 @@
 #include "app/exports/MarkdownExportCommands.h"
 
+#include "core/text/OutsideText.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -188,7 +190,7 @@ std::vector<fs::path> MarkdownExportCommands::revealed(const MarkdownExportSumma
 }
 
 Prompt MarkdownExportCommands::resultAlert(const MarkdownExportResult& result) {
-    const std::string file = result.file.filename().string();
+    const std::string file = OutsideText::isolated(result.file.filename().string());
     std::string title;
     std::string message;
     switch (result.outcome) {
@@ -203,8 +205,8 @@ Prompt MarkdownExportCommands::resultAlert(const MarkdownExportResult& result) {
             break;
         case Outcome::keptEditedCopy:
             title = "Exported a new copy of " + ExportAlert::quoted(result.title);
-            message = "You edited " + result.edited.filename().string() + ", so Nolt left it unchanged and saved " +
-                      file + " beside it.";
+            message = "You edited " + OutsideText::isolated(result.edited.filename().string()) +
+                      ", so Nolt left it unchanged and saved " + file + " beside it.";
             break;
     }
     if (!result.warnings.empty()) message += "\n\n" + joinedFirst(result.warnings, result.warnings.size());
@@ -242,7 +244,7 @@ Prompt MarkdownExportCommands::summaryAlert(const MarkdownExportSummary& summary
     }
     std::string message;
     for (const std::string& entry : entries) message += (message.empty() ? "" : "\n\n") + entry;
-    if (message.empty()) message = "Saved to " + folder.string() + ".";
+    if (message.empty()) message = "Saved to " + OutsideText::isolated(folder.string()) + ".";
     return ExportAlert::done(std::move(title), std::move(message));
 }
 

@@ -1,5 +1,7 @@
 #include "app/followups/FollowUpReminderExport.h"
 
+#include "core/text/OutsideText.h"
+
 #include "core/async/Awaitables.h"
 
 namespace nolt {
@@ -11,8 +13,9 @@ FollowUpReminderFailure failure(FollowUpReminderError error) { return FollowUpRe
 }  // namespace
 
 std::string FollowUpReminderExport::Result::message() const {
-    std::string text = created ? "Added to " + listName + " in your task folder. Its copy stays separate from Nolt."
-                               : "Already in " + listName +
+    std::string text = created ? "Added to " + OutsideText::isolated(listName) +
+                                     " in your task folder. Its copy stays separate from Nolt."
+                               : "Already in " + OutsideText::isolated(listName) +
                                      " in your task folder. Nolt left the existing copy and any edits there unchanged.";
     if (receiptWarning)
         text += " Nolt could not save the local receipt; the next attempt will check for the existing copy.";

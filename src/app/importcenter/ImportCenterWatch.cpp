@@ -1,6 +1,8 @@
 // The import center's watched folder and its preferences.
 #include <utility>
 
+#include "core/text/OutsideText.h"
+
 #include "app/audioimport/ImportFileTypes.h"
 #include "app/base/FileQuestions.h"
 #include "app/audioimport/ImportNaming.h"
@@ -111,7 +113,7 @@ Task<void> ImportCenter::pollWatchedFolder(Timestamp now) {
     const fs::path folder(*preferences.watchedFolderPath);
     std::expected<std::vector<WatchedFileEntry>, FileError> listed = listing_->entries(folder);
     if (!listed) {
-        watchError_.set("Nolt can't read the watched folder " + folder.filename().string() +
+        watchError_.set("Nolt can't read the watched folder " + OutsideText::isolated(folder.filename().string()) +
                         ". Check that it still exists and that you may open it in the file manager.");
         co_return;
     }
@@ -128,7 +130,8 @@ Task<void> ImportCenter::importExistingWatchedFiles() {
     const fs::path folder(*path);
     std::expected<std::vector<WatchedFileEntry>, FileError> listed = listing_->entries(folder);
     if (!listed) {
-        watchError_.set("Nolt can't read " + folder.filename().string() + ": " + listed.error().message());
+        watchError_.set("Nolt can't read " + OutsideText::isolated(folder.filename().string()) + ": " +
+                        listed.error().message());
         co_return;
     }
     std::vector<fs::path> kept;

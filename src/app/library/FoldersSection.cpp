@@ -1,5 +1,7 @@
 #include "app/library/FoldersSection.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/store/LibrarySidebar.h"
 #include "core/model/MeetingTags.h"
 
@@ -18,7 +20,7 @@ std::string joinedTags(const MainWindowState& state) {
     std::string joined;
     for (const std::string& tag : state.tagFilter.get()) {  // a std::set: plain string order
         if (!joined.empty()) joined += ", ";
-        joined += tag;
+        joined += OutsideText::isolated(tag);
     }
     return joined;
 }
@@ -40,7 +42,10 @@ std::vector<FolderRowItem> rows(const MeetingStore& store, const MainWindowState
                           .selected = onMeetings && state.folderFilter.get() == filter,
                           .dropTarget = dropTarget,
                           .help = std::move(help)};
-        row.accessibleName = accessibleName(row.title, count, store.loading().get());
+        // A folder's name is a person's; the other rows are named by Nolt.
+        const bool named = filter.kind == SidebarFolderFilter::Kind::folder;
+        row.accessibleName =
+            accessibleName(named ? OutsideText::isolated(row.title) : row.title, count, store.loading().get());
         rows.push_back(std::move(row));
     };
     add(SidebarFolderFilter::all(), "All meetings", "tray.full", false);
@@ -94,7 +99,7 @@ std::vector<TagMenuItem> tagMenuItems(const MeetingStore& store, const MainWindo
         items.push_back({.tag = entry.tag,
                          .count = entry.count,
                          .chosen = chosenKeys.contains(MeetingTags::key(entry.tag)),
-                         .title = entry.tag + " (" + std::to_string(entry.count) + ")"});
+                         .title = OutsideText::isolated(entry.tag) + " (" + std::to_string(entry.count) + ")"});
     }
     return items;
 }

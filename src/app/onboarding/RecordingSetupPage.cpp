@@ -1,5 +1,7 @@
 #include "app/onboarding/RecordingSetupPage.h"
 
+#include "core/text/OutsideText.h"
+
 #include <cmath>
 
 #include "app/onboarding/SetupFlow.h"
@@ -167,7 +169,8 @@ RecordingSetupPage::SourceRow RecordingSetupPage::systemAudioRow() const {
     } else if (!inputs_.route.output) {
         set("No output", std::string(noOutputAdvice));
     } else {
-        set("Output found · sound untested", "Nolt records what plays on " + inputs_.route.output->name +
+        set("Output found · sound untested", "Nolt records what plays on " +
+                                                 OutsideText::isolated(inputs_.route.output->name) +
                                                  ". Play sound from another app during the check.");
     }
     row.ready = otherDevice() || systemAudioVerified();

@@ -1,5 +1,7 @@
 #include "app/onboarding/SetupFlow.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/pipeline/AudioCheck.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/NumberWords.h"
@@ -34,7 +36,7 @@ constexpr std::array<std::string_view, 9> kGenericInputs{"microphone",
 std::string inputInSentence(std::string_view name) {
     const std::string folded = CaseMapping::caseFolded(Whitespace::trimmed(name));
     if (folded.empty() || std::ranges::find(kGenericInputs, folded) != kGenericInputs.end()) return "your microphone";
-    return "\u201C" + std::string(Whitespace::trimmed(name)) + "\u201D";
+    return "\u201C" + OutsideText::isolated(Whitespace::trimmed(name)) + "\u201D";
 }
 
 }  // namespace
@@ -110,7 +112,7 @@ SetupFlow::Status SetupFlow::systemAudioStatus() const {
     if (!inputs_.route.output) {
         return {"No sound output is available, so there is no call sound to record.", false, "speaker.slash"};
     }
-    return {"Nolt records what plays on " + inputs_.route.output->name +
+    return {"Nolt records what plays on " + OutsideText::isolated(inputs_.route.output->name) +
                 ". The next screen checks that sound really arrives.",
             false, "circle.dashed"};
 }

@@ -1,5 +1,7 @@
 #include "app/people/PersonConversationsEditor.h"
 
+#include "core/text/OutsideText.h"
+
 #include <algorithm>
 
 #include "app/people/PeopleBrowser.h"
@@ -15,6 +17,10 @@ namespace {
 bool named(const MeetingSpeaker& speaker) { return speaker.name && !Whitespace::trimmed(*speaker.name).empty(); }
 
 }  // namespace
+
+std::string PersonConversationsEditor::title() const {
+    return "Conversations with " + OutsideText::isolated(person_.name);
+}
 
 PersonConversationsEditor::PersonConversationsEditor(ContinuityPerson person, MeetingList meetings)
     : person_(std::move(person)), meetings_(std::move(meetings)) {
@@ -107,10 +113,10 @@ std::vector<PersonConversationsEditor::Row> PersonConversationsEditor::rows() co
             const bool matching = candidate != candidates_.end() &&
                                   std::find(candidate->second.speakerIDs.begin(), candidate->second.speakerIDs.end(),
                                             speaker.id) != candidate->second.speakerIDs.end();
-            row.speakers.push_back(
-                Speaker{.id = speaker.id,
-                        .label = *speaker.name + (matching ? " \u00B7 matching name" : ""),
-                        .selected = chosen != speakers_.end() && chosen->second.contains(speaker.id)});
+            row.speakers.push_back(Speaker{
+                .id = speaker.id,
+                .label = matching ? OutsideText::isolated(*speaker.name) + " \u00B7 matching name" : *speaker.name,
+                .selected = chosen != speakers_.end() && chosen->second.contains(speaker.id)});
         }
         result.push_back(std::move(row));
     }

@@ -59,7 +59,7 @@ public:
     PersonConversationsEditor(ContinuityPerson person, MeetingList meetings);
 
     const ContinuityPerson& person() const { return person_; }
-    std::string title() const { return "Conversations with " + person_.name; }
+    std::string title() const;
 
     const std::string& query() const { return query_; }
     void setQuery(std::string query);

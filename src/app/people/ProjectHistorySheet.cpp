@@ -160,7 +160,8 @@ std::vector<ProjectHistorySheet::ScopeChoice> ProjectHistorySheet::scopeChoices(
     }
     const LibrarySidebar sidebar(services_.store.meetings().get(), services_.store.folders().get());
     for (const LibrarySidebar::TagCount& tag : sidebar.tagCounts(SidebarFolderFilter::all())) {
-        choices.push_back({"Tag: #" + tag.tag, ProjectHistory::Scope{ProjectHistory::Scope::Tag{tag.tag}}});
+        choices.push_back(
+            {"Tag: #" + OutsideText::isolated(tag.tag), ProjectHistory::Scope{ProjectHistory::Scope::Tag{tag.tag}}});
     }
     return choices;
 }

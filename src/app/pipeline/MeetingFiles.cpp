@@ -1,5 +1,7 @@
 #include "app/pipeline/MeetingFiles.h"
 
+#include "core/text/OutsideText.h"
+
 #include "core/async/Awaitables.h"
 #include "core/storage/MeetingArchive.h"
 #include "core/storage/MeetingAttachmentFile.h"
@@ -105,7 +107,8 @@ Task<void> MeetingFiles::attachFiles(UUID meetingID) {
             continue;
         }
         if (added) added = std::unexpected(AttachmentError::of(AttachmentError::Code::unavailable));
-        failures += (failures.empty() ? "" : "\n") + file.filename().string() + ": " + added.error().message();
+        failures += (failures.empty() ? "" : "\n") + OutsideText::isolated(file.filename().string()) + ": " +
+                    added.error().message();
     }
     if (!failures.empty()) services_.alert.showAlert("Some files could not be attached:\n" + failures);
 }
@@ -146,8 +149,8 @@ void MeetingFiles::openAttachment(const MeetingAttachment& attachment, const Mee
         return;
     }
     if (!services_.opener.openFile(*file)) {
-        services_.alert.showAlert("The system could not open this file. Choose an app for " + attachment.displayName +
-                                  " in your file manager.");
+        services_.alert.showAlert("The system could not open this file. Choose an app for " +
+                                  OutsideText::isolated(attachment.displayName) + " in your file manager.");
     }
 }
 

@@ -8,8 +8,6 @@ namespace nolt {
 
 namespace {
 
-constexpr std::string_view kSeparator = " \u00b7 ";
-
 const AudioArtifact* file(const Meeting& meeting, const UUID& id) {
     const auto found = std::ranges::find(meeting.audio, id, &AudioArtifact::id);
     return found == meeting.audio.end() ? nullptr : &*found;
@@ -33,7 +31,7 @@ std::string SavedAudioActions::passageTitle(const AudioArtifact& artifact, const
     const std::string part = artifact.label && !artifact.label->empty()
                                  ? *artifact.label
                                  : sourceName(artifact.source) + " \u00b7 part " + std::to_string(artifact.segment + 1);
-    return meeting.title + std::string(kSeparator) + part;
+    return SavedAudioSource::titled(meeting.title, part);
 }
 
 void SavedAudioActions::play(const TranscriptSegment& passage, const UUID& meetingID) {
@@ -114,7 +112,7 @@ void SavedAudioActions::playRecording(const UUID& artifactID, const UUID& meetin
         std::move(locations),
         SavedAudioSource{.meetingID = meeting->id,
                          .artifactID = first.id,
-                         .title = meeting->title + std::string(kSeparator) + SavedRecordingGroup::title(first),
+                         .title = SavedAudioSource::titled(meeting->title, SavedRecordingGroup::title(first)),
                          .fileVersion = version,
                          .artifactIDs = std::move(ids)},
         std::move(lengths));

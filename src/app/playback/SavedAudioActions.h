@@ -52,7 +52,8 @@ public:
     std::optional<UUID> playbackSegmentID() const;
     std::optional<UUID> playbackArtifactID() const;
 
-    // "Weekly sync · Microphone · part 2", or the meeting's title and the file's label.
+    // "Weekly sync · Microphone · part 2", or the meeting's title and the file's label, as
+    // SavedAudioSource::titled puts them.
     static std::string passageTitle(const AudioArtifact& file, const Meeting& meeting);
     // "Microphone", "System audio", "Imported audio", else the text with each word capitalised.
     static std::string sourceName(const AudioArtifact::Source& source);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/playback/SavedAudioVersion.h"
@@ -17,7 +18,7 @@ struct SavedAudioSource {
     UUID meetingID;
     // The passage's file, or the first part of the recording.
     UUID artifactID;
-    std::string title;
+    std::string title;  // titled()
     std::optional<TranscriptSegment> segment;
     std::optional<SavedAudioVersion> fileVersion;
     // Every part of a whole recording, in order; empty for a passage.
@@ -29,6 +30,10 @@ struct SavedAudioSource {
     bool hasUsableTiming() const;
 
     bool operator==(const SavedAudioSource&) const = default;
+
+    // The player's title, "<meeting> · <what plays>": the meeting's title and the part's label or
+    // a material's name are a person's or an import's, so each stays isolated in it.
+    static std::string titled(std::string_view meetingTitle, std::string_view part);
 };
 
 }  // namespace nolt

@@ -22,12 +22,12 @@ PassageSpeakerTag PassageSpeakerTag::of(const TranscriptSegment& passage, const 
         tag.colorIndex = SpeakerPalette::colorIndex(attribution->speakerID, roster);
         tag.help = attribution->isManual ? "You chose this speaker for this passage. Click to change it."
                                          : "Click to move just this passage to another speaker.";
-        tag.accessibleName = "Speaker " + attribution->label;
+        tag.accessibleName = "Speaker " + OutsideText::isolated(attribution->label);
         return tag;
     }
     tag.uncertain = true;
     const SpeakerRoster::Speaker* likely = roster.speaker(attribution->likelySpeakerID);
-    tag.text = likely ? likely->name + "?" : std::string(SpeakerRoster::uncertainLabel);
+    tag.text = likely ? OutsideText::isolated(likely->name) + "?" : std::string(SpeakerRoster::uncertainLabel);
     tag.help = "Speaker uncertain. " + std::string(SpeakerRoster::explanation(*attribution->uncertainty));
     if (likely) tag.help += " Possibly " + OutsideText::isolated(likely->name) + ".";
     tag.help += " It stays unnamed in notes and exports until you choose who said it.";

@@ -143,13 +143,14 @@ SpeakerReviewWindow::View SpeakerReviewWindow::view() {
     if (prioritizeReview_) std::ranges::stable_sort(ordered, std::greater<>(), &SpeakerReviewGroup::needsReviewCount);
     for (const SpeakerReviewGroup* each : ordered) {
         const std::size_t count = each->passages.size();
-        view.groups.push_back({.id = each->group.id,
-                               .name = each->group.name,
-                               .countText = passagesText(count),
-                               .summary = each->summary(),
-                               .accessibleName = fmt::format("{}, {} passages, {} need review", each->group.name, count,
-                                                             each->needsReviewCount),
-                               .chosen = each == group});
+        view.groups.push_back(
+            {.id = each->group.id,
+             .name = each->group.name,
+             .countText = passagesText(count),
+             .summary = each->summary(),
+             .accessibleName = fmt::format("{}, {} passages, {} need review", OutsideText::isolated(each->group.name),
+                                           count, each->needsReviewCount),
+             .chosen = each == group});
     }
     for (const SpeakerRoster::Speaker& speaker : shown->roster.speakers()) {
         view.moveTargets.push_back({speaker.id, speaker.name});

@@ -176,7 +176,8 @@ std::string filterExcerpt(const Meeting& meeting, const FolderDirectory& folders
     }
     if (!meeting.tags().empty()) {
         std::string joined;
-        for (const std::string& tag : meeting.tags()) joined += (joined.empty() ? "" : ", ") + tag;
+        for (const std::string& tag : meeting.tags())
+            joined += (joined.empty() ? "" : ", ") + OutsideText::isolated(tag);
         parts.push_back(std::move(joined));
     }
     std::string excerptText;

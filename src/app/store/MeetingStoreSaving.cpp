@@ -2,6 +2,8 @@
 // and the retry.
 #include "app/store/MeetingStore.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/store/SettingsDocuments.h"
 #include "core/storage/MeetingChanges.h"
 #include "core/storage/MeetingReading.h"
@@ -293,7 +295,7 @@ void MeetingStore::retrySaving() {
     const MeetingList list = meetings_.get();
     for (const Meeting& meeting : list) {
         if (std::expected<void, StorageError> written = writeMeetingNow(meeting); !written) {
-            failures.push_back(meeting.title + ": " + written.error().message());
+            failures.push_back(OutsideText::isolated(meeting.title) + ": " + written.error().message());
         }
     }
     storageError_.set(failures.empty() ? std::nullopt : std::optional("Could not save " + failures.front()));

@@ -1,5 +1,7 @@
 #include "app/writers/PrivateAIModelsSection.h"
 
+#include "core/text/OutsideText.h"
+
 #include <cstdlib>
 
 #include "app/writers/EmbeddedLlamaRuntime.h"
@@ -70,7 +72,7 @@ std::string PrivateAIModelsSection::footerText() const {
         const std::string prefix = std::string(home) + "/";
         if (folder.starts_with(prefix)) folder = "~/" + folder.substr(prefix.size());
     }
-    return "Stored in " + folder + ", never in meetings or exports.";
+    return "Stored in " + OutsideText::isolated(folder) + ", never in meetings or exports.";
 }
 
 std::filesystem::path PrivateAIModelsSection::folderToReveal() {

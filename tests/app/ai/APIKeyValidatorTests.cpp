@@ -61,8 +61,9 @@ TEST_F(APIKeyValidatorTest, EachProviderListsItsModelsWithTheKeyInAHeader) {
 TEST_F(APIKeyValidatorTest, NothingIsSentForAnEmptyKeyOrAProviderWithoutKeys) {
     EXPECT_EQ(validate(" \n\t", AIProvider::openAI), APIKeyState::of(StateKind::empty));
     const APIKeyState ollama = validate("key", AIProvider::ollama);
-    EXPECT_EQ(ollama.message(),
-              "The provider had a problem (Ollama (local) does not use an API key). Try again in a minute.");
+    EXPECT_EQ(
+        ollama.message(),
+        "The provider had a problem (\u2068Ollama (local) does not use an API key\u2069). Try again in a minute.");
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -111,10 +112,11 @@ TEST(APIKeyInterpretTest, StatesHaveTheirSentences) {
     EXPECT_EQ(APIKeyState::valid(1).message(), "Key works. 1 model available.");
     EXPECT_EQ(APIKeyState::valid(3).message(), "Key works. 3 models available.");
     EXPECT_EQ(APIKeyState::withReason(StateKind::invalid, "not a valid key.").message(),
-              "The provider rejected this key: not a valid key. Copy it again from the key page.");
-    EXPECT_EQ(APIKeyState::withReason(StateKind::networkError, "offline or unreachable").message(),
-              "Couldn't reach the provider (offline or unreachable). Check your connection and try again, or save the "
-              "key anyway.");
+              "The provider rejected this key: \u2068not a valid key.\u2069 Copy it again from the key page.");
+    EXPECT_EQ(
+        APIKeyState::withReason(StateKind::networkError, "offline or unreachable").message(),
+        "Couldn't reach the provider (\u2068offline or unreachable\u2069). Check your connection and try again, or save the "
+        "key anyway.");
     EXPECT_EQ(APIKeyState::of(StateKind::timedOut).message(), "The provider didn't answer within " +
                                                                   std::to_string(APIKeyState::answerSeconds) +
                                                                   " seconds. Try again, or save the key anyway.");

@@ -62,11 +62,13 @@ TEST(LibraryAskTextsTest, TemplatesAndSectionsAndBadges) {
 }
 
 TEST(LibraryAskTextsTest, TheWriterLineSaysWhereTheAnswerIsWritten) {
-    EXPECT_EQ(writerLine(ModelChoice(AIProvider::ollama, "llama3.2"), {}),
-              "Written answers: Ollama (local) \u00B7 llama3.2 \u00B7 runs on this computer; nothing leaves it.");
-    EXPECT_EQ(writerLine(ModelChoice(AIProvider::openAI, "gpt-4o"), {}),
-              "Written answers use OpenAI \u00B7 gpt-4o, which runs off this computer. You'll see what leaves this "
-              "computer before anything is sent.");
+    EXPECT_EQ(
+        writerLine(ModelChoice(AIProvider::ollama, "llama3.2"), {}),
+        "Written answers: Ollama (local) \u00B7 \u2068llama3.2\u2069 \u00B7 runs on this computer; nothing leaves it.");
+    EXPECT_EQ(
+        writerLine(ModelChoice(AIProvider::openAI, "gpt-4o"), {}),
+        "Written answers use OpenAI \u00B7 \u2068gpt-4o\u2069, which runs off this computer. You'll see what leaves this "
+        "computer before anything is sent.");
     EXPECT_TRUE(writerLine(ModelChoice(AIProvider::openAI, "gpt-4o"), {"OpenAI"})
                     .ends_with("Selected excerpts are sent without asking (you turned the notice off)."));
     EXPECT_EQ(writingProgress(ModelChoice(AIProvider::groq, "m"), 1), "Writing with Groq from 1 source\u2026");

@@ -87,8 +87,8 @@ TEST_F(NotesReadyHookTest, ScriptsOthersCanChangeAreRefusedAndNotListed) {
     for (const std::string name : {"shared", "open"}) {
         const NotesReadyHook::Outcome outcome = launch(name);
         EXPECT_FALSE(outcome.succeeded);
-        EXPECT_EQ(outcome.message,
-                  "Nolt did not run " + name + ": other users can change it. Remove their write permission first.");
+        EXPECT_EQ(outcome.message, "Nolt did not run \u2068" + name +
+                                       "\u2069: other users can change it. Remove their write permission first.");
     }
     EXPECT_FALSE(std::filesystem::exists(ran));
 

@@ -109,9 +109,10 @@ TEST_F(NudgesTest, BusyOrLibraryBusyRefusesWithoutMakingAMeeting) {
 TEST_F(NudgesTest, AStartNotificationOfAnEventThatIsGoneSaysSo) {
     const CalendarEvent retro = event("e2", "Retro");
     notifier->answers->startNotes({.key = retro.key(), .event = retro});
-    EXPECT_EQ(model->alert.get(),
-              "\u201cRetro\u201d has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New "
-              "Meeting to record anyway.");
+    EXPECT_EQ(
+        model->alert.get(),
+        "\u201c\u2068Retro\u2069\u201d has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New "
+        "Meeting to record anyway.");
     notifier->answers->startNotes({.key = "gone"});
     EXPECT_EQ(model->alert.get(),
               "That meeting has ended or is no longer in your calendar, so Nolt didn't start notes. Choose New Meeting "

@@ -158,10 +158,10 @@ TEST_F(MeetingPreparationTest, TheBriefsTextsFollowTheirCounts) {
     MeetingBrief::Bullet bullet{.meetingTitle = "Kickoff", .meetingDate = Timestamp(1000)};
     const std::string date = MeetingBrief::dateText(Timestamp(1000));
     EXPECT_EQ(MeetingPreparation::citation(bullet), "Kickoff, " + date);
-    EXPECT_EQ(MeetingPreparation::openHelp(bullet), "Show Kickoff");
+    EXPECT_EQ(MeetingPreparation::openHelp(bullet), "Show \u2068Kickoff\u2069");
     bullet.meetingSeconds = 75;
     EXPECT_EQ(MeetingPreparation::citation(bullet), "Kickoff, " + date + " at 1:15");
-    EXPECT_EQ(MeetingPreparation::openHelp(bullet), "Show Kickoff at 1:15");
+    EXPECT_EQ(MeetingPreparation::openHelp(bullet), "Show \u2068Kickoff\u2069 at 1:15");
 }
 
 TEST_F(MeetingPreparationTest, OpeningABulletACardOrTheDraftLeavesTheSheet) {

@@ -128,8 +128,8 @@ TEST_F(UpcomingMeetingsTest, TheTrayMenuListsFiveMeetingsToStartNotesForAndIsDis
     EXPECT_EQ(menu.stale, "");
     EXPECT_EQ(menu.empty, "");
     ASSERT_EQ(menu.items.size(), 5U);
-    EXPECT_EQ(menu.items[0].title, "Now  Untitled meeting");
-    EXPECT_EQ(menu.items[1].title, "10:00\u202fAM  Design sync");
+    EXPECT_EQ(menu.items[0].title, "Now  \u2068Untitled meeting\u2069");
+    EXPECT_EQ(menu.items[1].title, "10:00\u202fAM  \u2068Design sync\u2069");
     EXPECT_EQ(menu.items[1].id, calendar.upcoming[1].key());
     EXPECT_TRUE(menu.items[4].enabled);
     for (const UpcomingMenuItem& item : upcoming.menu(calendar, nine, true).items) EXPECT_FALSE(item.enabled);

@@ -77,9 +77,9 @@ TEST(StorageOverview, recentlyDeletedAudioCountsEveryEntryAndShowsTheNewestTwent
     EXPECT_EQ(StorageOverview::ledgerTitle(ledger), "Recently deleted audio (500)");
     const std::vector<std::string> lines = StorageOverview::ledgerLines(ledger, dates());
     ASSERT_EQ(lines.size(), 20u);
-    EXPECT_EQ(lines[0], "Jan 1, 2026 · Meeting 499 · mic.m4a · manual");
-    EXPECT_EQ(lines[1], "Jan 1, 2026 · Meeting 498 · mic.m4a · 2 MB · manual");
-    EXPECT_EQ(lines[19], "Jan 1, 2026 · Meeting 480 · mic.m4a · 2 MB · manual");
+    EXPECT_EQ(lines[0], "Jan 1, 2026 · \u2068Meeting 499\u2069 · \u2068mic.m4a\u2069 · manual");
+    EXPECT_EQ(lines[1], "Jan 1, 2026 · \u2068Meeting 498\u2069 · \u2068mic.m4a\u2069 · 2 MB · manual");
+    EXPECT_EQ(lines[19], "Jan 1, 2026 · \u2068Meeting 480\u2069 · \u2068mic.m4a\u2069 · 2 MB · manual");
 }
 
 TEST(StorageManagerRows, rowsSortByTheirColumnEitherWayWithDashesForNothing) {

@@ -113,13 +113,13 @@ TEST_F(ConsentHeaderControlTest, markersAreReplayedOnlyAfterTheRecordingAndWhenT
     EXPECT_FALSE(entry(control, ConsentHeaderControl::markMoment));
     const ActionItem* first = entry(control, replay + record.markers[0].id.text());
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->title, "Replay 00:30 · Consent requested here");
+    EXPECT_EQ(first->title, "Replay 00:30 · \u2068Consent requested here\u2069");
     EXPECT_TRUE(first->enabled);
     const ActionItem* late = entry(control, replay + record.markers[1].id.text());
     EXPECT_EQ(late->title, "Replay 62:05 · Marker");
     EXPECT_FALSE(late->enabled);  // past the end of the saved recording
     EXPECT_EQ(entry(control, replay + record.markers[2].id.text())->title,
-              "Replay " + times.format(record.markers[2].createdAt) + " · Consent requested here");
+              "Replay " + times.format(record.markers[2].createdAt) + " · \u2068Consent requested here\u2069");
 
     MeetingActivity recording;
     recording.activeID = meeting.id;

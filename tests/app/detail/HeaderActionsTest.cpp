@@ -349,7 +349,7 @@ TEST_F(MeetingHeaderTest, theTemplateMenuChecksTheActiveChoice) {
     NoteTemplate edited = mine;
     edited.outline = "## Wins\n";
     header = headerOf(meeting, {edited});
-    EXPECT_EQ(header.yours[0].title, "Use latest Weekly");
+    EXPECT_EQ(header.yours[0].title, "Use latest \u2068Weekly\u2069");
     EXPECT_FALSE(header.yours[0].checked);
 
     // The template is no longer in the person's list.

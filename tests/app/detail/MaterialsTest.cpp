@@ -231,7 +231,7 @@ TEST_F(MomentPlaybackTest, aLinkedMomentPlaysItsRecordingFromItsTime) {
     loop.runUntilIdle();
     EXPECT_TRUE(alerts.empty());
     ASSERT_TRUE(playback.source.get());
-    EXPECT_EQ(playback.source.get()->title, "Site visit · Whiteboard.png");
+    EXPECT_EQ(playback.source.get()->title, "\u2068Site visit\u2069 · \u2068Whiteboard.png\u2069");
     EXPECT_EQ(playback.source.get()->momentSeconds, 42);
     EXPECT_EQ(playback.source.get()->artifactID, recording.id);
     EXPECT_EQ(log.loaded, std::vector<fs::path>{*store->repository().audioURL(stored(id), recording)});

@@ -158,7 +158,7 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
     EXPECT_TRUE(all.rows[0].uncertain);
     // The tag names the likely speaker with a question mark, in the caution colour.
     const std::string likelyName = transcript.roster->speaker(likely->likelySpeakerID)->name;
-    EXPECT_EQ(all.rows[0].tag.text, likelyName + "?");
+    EXPECT_EQ(all.rows[0].tag.text, "\u2068" + likelyName + "\u2069?");
     EXPECT_TRUE(all.rows[0].tag.uncertain);
     EXPECT_EQ(all.rows[0].tag.accessibleName, "Speaker uncertain, possibly \u2068" + likelyName + "\u2069");
     EXPECT_FALSE(all.rows[0].tag.chosenID);
@@ -189,7 +189,7 @@ TEST(PassageRow, aRowShowsWhoSpokeWhenAndWhatItOffers) {
     const PassageList list = transcript.list();
     const PassageRow& row = list.rows[2];
     EXPECT_EQ(row.tag.text, "You");
-    EXPECT_EQ(row.tag.accessibleName, "Speaker You");
+    EXPECT_EQ(row.tag.accessibleName, "Speaker \u2068You\u2069");
     EXPECT_EQ(row.tag.colorIndex, 0);
     EXPECT_EQ(row.time, "00:20");
     EXPECT_TRUE(row.available);

@@ -26,15 +26,15 @@ TEST(MarkdownExportAlerts, OneMeetingsAlertNamesWhatWasWritten) {
         std::string message;
     } cases[] = {
         {result(Outcome::created), "Exported \u201C\u2068Weekly sync\u2069\u201D",
-         "Saved 2024-05-01 Weekly sync (2).md."},
+         "Saved \u20682024-05-01 Weekly sync (2).md\u2069."},
         {result(Outcome::unchanged), "\u201C\u2068Weekly sync\u2069\u201D is already up to date",
-         "2024-05-01 Weekly sync (2).md already matches this meeting."},
+         "\u20682024-05-01 Weekly sync (2).md\u2069 already matches this meeting."},
         {result(Outcome::keptEditedCopy), "Exported a new copy of \u201C\u2068Weekly sync\u2069\u201D",
-         "You edited 2024-05-01 Weekly sync.md, so Nolt left it unchanged and saved 2024-05-01 Weekly sync (2).md "
+         "You edited \u20682024-05-01 Weekly sync.md\u2069, so Nolt left it unchanged and saved \u20682024-05-01 Weekly sync (2).md\u2069 "
          "beside it."},
         {result(Outcome::updated, {"Recording is still in progress, so its audio was not exported."}),
          "Exported \u201C\u2068Weekly sync\u2069\u201D",
-         "Saved 2024-05-01 Weekly sync (2).md.\n\nRecording is still in progress, so its audio was not exported."},
+         "Saved \u20682024-05-01 Weekly sync (2).md\u2069.\n\nRecording is still in progress, so its audio was not exported."},
     };
     for (const auto& c : cases) {
         const Prompt alert = MarkdownExportCommands::resultAlert(c.result);
@@ -52,7 +52,7 @@ TEST(MarkdownExportAlerts, TheSummaryCountsKeepsFiveLinesOfEachKindAndNamesTheFo
         .results = {result(Outcome::created), result(Outcome::updated)}, .skipped = {}, .failures = {}};
     Prompt alert = MarkdownExportCommands::summaryAlert(quiet, "/vault");
     EXPECT_EQ(alert.title, "Exported 2 meetings");
-    EXPECT_EQ(alert.message, "Saved to /vault.");
+    EXPECT_EQ(alert.message, "Saved to \u2068/vault\u2069.");
 
     MarkdownExportSummary busy{
         .results = {result(Outcome::unchanged), result(Outcome::keptEditedCopy, {"w1", "w2", "w3"}),

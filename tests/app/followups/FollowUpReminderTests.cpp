@@ -182,7 +182,7 @@ protected:
 TEST_F(FollowUpExportTest, CreatesOnceThenAdoptsAndNeverCopiesAgainAfterADeletion) {
     const FollowUpReminderExport::Outcome created = add(payload);
     ASSERT_TRUE(created);
-    EXPECT_EQ(created->message(), "Added to Tasks in your task folder. Its copy stays separate from Nolt.");
+    EXPECT_EQ(created->message(), "Added to \u2068Tasks\u2069 in your task folder. Its copy stays separate from Nolt.");
     EXPECT_TRUE(exporter->hasReceipt(payload));
     EXPECT_NE(receiptsText().find("\"payloadSHA256\":\"" + payload.sha256() + "\""), std::string::npos)
         << receiptsText();
@@ -193,8 +193,9 @@ TEST_F(FollowUpExportTest, CreatesOnceThenAdoptsAndNeverCopiesAgainAfterADeletio
     ASSERT_TRUE(adopted);
     EXPECT_FALSE(adopted->created);
     EXPECT_EQ(provider->preferred, "NEW.ics") << "the receipt's identifier is tried first";
-    EXPECT_EQ(adopted->message(),
-              "Already in Tasks in your task folder. Nolt left the existing copy and any edits there unchanged.");
+    EXPECT_EQ(
+        adopted->message(),
+        "Already in \u2068Tasks\u2069 in your task folder. Nolt left the existing copy and any edits there unchanged.");
 
     provider->findAnswer = std::optional<FollowUpReminderSnapshot>();
     EXPECT_EQ(errorOf(add(payload)), FollowUpReminderError::previouslyAddedUnavailable);

@@ -144,9 +144,10 @@ TEST_F(ImportWatchTest, AFolderThatIsGoneIsSaidAndTheMessageClearsWhenItIsBack) 
     fs::rename(folder, scratch / "moved");
     pollAt(0);
     ASSERT_TRUE(imports->watchError().get());
-    EXPECT_EQ(*imports->watchError().get(),
-              "Nolt can't read the watched folder Recordings. Check that it still exists and that you may open it in "
-              "the file manager.");
+    EXPECT_EQ(
+        *imports->watchError().get(),
+        "Nolt can't read the watched folder \u2068Recordings\u2069. Check that it still exists and that you may open it in "
+        "the file manager.");
     fs::rename(scratch / "moved", folder);
     pollAt(3);
     EXPECT_EQ(imports->watchError().get(), std::nullopt);

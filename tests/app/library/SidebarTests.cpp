@@ -210,7 +210,7 @@ TEST_F(SidebarTest, FolderRowsCountByTheirOwnFilterAndUnfiledAppearsWithTheFirst
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[2].title, "Clients");
     EXPECT_EQ(rows[2].count, 0);
-    EXPECT_EQ(rows[2].accessibleName, "Clients, 0 meetings");
+    EXPECT_EQ(rows[2].accessibleName, "\u2068Clients\u2069, 0 meetings");
     EXPECT_EQ(rows[3].title, "Unfiled");
     EXPECT_EQ(rows[3].count, 2);
     EXPECT_TRUE(rows[3].dropTarget);
@@ -218,7 +218,7 @@ TEST_F(SidebarTest, FolderRowsCountByTheirOwnFilterAndUnfiledAppearsWithTheFirst
 
     FoldersSection::drop(*store, SidebarFolderFilter::folder(folder), MeetingDrag::ids({filed.text(), "not an id"}));
     rows = FoldersSection::rows(*store, state);
-    EXPECT_EQ(rows[2].accessibleName, "Clients, 1 meeting");
+    EXPECT_EQ(rows[2].accessibleName, "\u2068Clients\u2069, 1 meeting");
     // Tags do not change counts.
     state.tagFilter.set({"x"});
     EXPECT_EQ(FoldersSection::rows(*store, state)[0].count, 2);
@@ -247,13 +247,13 @@ TEST_F(SidebarTest, TheTagMenuTogglesBySpellingInsensitiveKey) {
     EXPECT_EQ(FoldersSection::tagMenuLabel(state), "Filter by tag");
     std::vector<TagMenuItem> items = FoldersSection::tagMenuItems(*store, state);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].title, "design (2)");
-    EXPECT_EQ(items[1].title, "Café (1)");
+    EXPECT_EQ(items[0].title, "\u2068design\u2069 (2)");
+    EXPECT_EQ(items[1].title, "\u2068Café\u2069 (1)");
 
     FoldersSection::toggleTag(state, "Café");
     FoldersSection::toggleTag(state, "design");
-    EXPECT_EQ(FoldersSection::tagMenuLabel(state), "Café, design");
-    EXPECT_EQ(FoldersSection::tagMenuAccessibleName(state), "Tag filter: Café, design");
+    EXPECT_EQ(FoldersSection::tagMenuLabel(state), "\u2068Café\u2069, \u2068design\u2069");
+    EXPECT_EQ(FoldersSection::tagMenuAccessibleName(state), "Tag filter: \u2068Café\u2069, \u2068design\u2069");
     EXPECT_TRUE(FoldersSection::tagMenuItems(*store, state)[0].chosen);
     FoldersSection::toggleTag(state, "cafe");
     EXPECT_EQ(state.tagFilter.get(), std::set<std::string>{"design"});

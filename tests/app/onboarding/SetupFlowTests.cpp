@@ -157,16 +157,16 @@ TEST(SetupFlowTest, TheDeviceStepsNameWhatIsRecordedOrWhatToDo) {
     const std::vector<Case> cases{
         {"no sound server", false, false, false, SetupReadiness::NotChecked{}, missing, false, missing},
         {"no input", true, false, true, SetupReadiness::NotChecked{}, "No microphone is available to the sound server.",
-         false, "Nolt records what plays on Speakers. The next screen checks that sound really arrives."},
+         false, "Nolt records what plays on \u2068Speakers\u2069. The next screen checks that sound really arrives."},
         {"no output", true, true, false, SetupReadiness::NotChecked{},
-         "Nolt records \u201CRoom\u201D. The saved-audio check in two steps confirms Nolt really hears you.", true,
-         "No sound output is available, so there is no call sound to record."},
+         "Nolt records \u201C\u2068Room\u2069\u201D. The saved-audio check in two steps confirms Nolt really hears you.",
+         true, "No sound output is available, so there is no call sound to record."},
         {"the check did not hear other apps", true, true, true, SetupReadiness::NeedsAttention{{Source::system}},
-         "Nolt records \u201CRoom\u201D. The saved-audio check in two steps confirms Nolt really hears you.", true,
-         "The last check did not hear other apps. The next screen shows how to fix it."},
+         "Nolt records \u201C\u2068Room\u2069\u201D. The saved-audio check in two steps confirms Nolt really hears you.",
+         true, "The last check did not hear other apps. The next screen shows how to fix it."},
         {"confirmed", true, true, true, SetupReadiness::Ready{},
-         "Nolt records \u201CRoom\u201D. The saved-audio check in two steps confirms Nolt really hears you.", true,
-         "Confirmed: Nolt saved audible sound from other apps."},
+         "Nolt records \u201C\u2068Room\u2069\u201D. The saved-audio check in two steps confirms Nolt really hears you.",
+         true, "Confirmed: Nolt saved audible sound from other apps."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,9 +190,9 @@ TEST(SetupFlowTest, TheMicrophoneSentenceReadsWellForAnyDeviceName) {
         {"Built-in Audio", "Nolt records your microphone"},
         {"Default", "Nolt records your microphone"},
         {"", "Nolt records your microphone"},
-        {"Jabra Evolve2 65", "Nolt records \u201CJabra Evolve2 65\u201D"},
-        {"Monitor of Room", "Nolt records \u201CMonitor of Room\u201D"},
-        {"USB Microphone", "Nolt records \u201CUSB Microphone\u201D"},
+        {"Jabra Evolve2 65", "Nolt records \u201C\u2068Jabra Evolve2 65\u2069\u201D"},
+        {"Monitor of Room", "Nolt records \u201C\u2068Monitor of Room\u2069\u201D"},
+        {"USB Microphone", "Nolt records \u201C\u2068USB Microphone\u2069\u201D"},
     };
     for (const auto& [name, sentence] : cases) {
         SCOPED_TRACE(name);

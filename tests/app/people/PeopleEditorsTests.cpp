@@ -142,7 +142,7 @@ TEST(PersonConversationsEditorTest, SuggestsByNamePagesAndSavesTheChosenSpeakers
     EXPECT_EQ(rows[0].reason, PeopleContinuity::inviteMatchReason);
     EXPECT_EQ(rows[1].reason, PeopleContinuity::speakerMatchReason);
     ASSERT_EQ(rows[1].speakers.size(), 1u);
-    EXPECT_EQ(rows[1].speakers[0].label, "  nana  \u00B7 matching name");
+    EXPECT_EQ(rows[1].speakers[0].label, "\u2068  nana \u2069 \u00B7 matching name");
 
     editor.setOnlySuggestions(false);
     EXPECT_EQ(editor.rows().size(), 100u);

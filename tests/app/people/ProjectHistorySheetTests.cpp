@@ -68,6 +68,9 @@ TEST_F(ProjectHistorySheetTest, LoadsTheScopeAfterThePauseAndOffersLinkedConvers
     const std::optional<MeetingFolder> folder = store->createFolder("Launch");
     ASSERT_TRUE(folder);
     EXPECT_EQ(labels().back(), "Folder: \u2068Launch\u2069");
+    // A tag is a person's or an assistant's: one that reverses or cuts the text stays inside its choice.
+    store->setTags({std::string("Q3 \u202Eplan") + '\0' + "x"}, meetingID);
+    EXPECT_EQ(labels().back(), "Tag: #\u2068Q3 planx\u2069");
     sheet->setScope(ProjectHistory::Scope{ProjectHistory::Scope::Folder{folder->id}});
     loaded();
     EXPECT_EQ(sheet->footer(), "0 shown \u00B7 0 notes in scope");

@@ -153,7 +153,7 @@ TEST_F(MeetingFilesTest, AttachingKeepsTheOrderAndListsOnlyTheFilesThatFailed) {
     EXPECT_EQ(attached[0].displayName, "agenda.txt");
     EXPECT_EQ(attached[1].displayName, "notes.md");
     ASSERT_EQ(alerts.size(), 1U);
-    EXPECT_TRUE(alerts[0].starts_with("Some files could not be attached:\nscan.pdf: ")) << alerts[0];
+    EXPECT_TRUE(alerts[0].starts_with("Some files could not be attached:\n\u2068scan.pdf\u2069: ")) << alerts[0];
     EXPECT_EQ(alerts[0].find('\n', 34), std::string::npos);
     EXPECT_EQ(extracting.size(), 2U);
     EXPECT_EQ(files->indexingAttachmentIDs.get().size(), 2U);
@@ -199,7 +199,8 @@ TEST_F(MeetingFilesTest, OpeningNamesAnUnsafePathAMissingFileOrAFailedOpen) {
     EXPECT_TRUE(alerts.empty());
     openWorks = false;
     files->openAttachment(attachment, stored(id));
-    EXPECT_EQ(alerts.back(), "The system could not open this file. Choose an app for agenda.txt in your file manager.");
+    EXPECT_EQ(alerts.back(),
+              "The system could not open this file. Choose an app for \u2068agenda.txt\u2069 in your file manager.");
     fs::remove(*store->repository().attachmentURL(stored(id), attachment));
     files->openAttachment(attachment, stored(id));
     EXPECT_EQ(alerts.back(), MeetingFiles::missingFile);

@@ -70,7 +70,7 @@ TEST_F(SavedAudioActionsTest, APassagePlaysItsRangeOfItsFileUnderItsTitle) {
     loop.runUntilIdle();
     EXPECT_TRUE(alerts.empty());
     ASSERT_TRUE(playback.source.get());
-    EXPECT_EQ(playback.source.get()->title, "Weekly sync \u00b7 Microphone \u00b7 part 2");
+    EXPECT_EQ(playback.source.get()->title, "\u2068Weekly sync\u2069 \u00b7 \u2068Microphone \u00b7 part 2\u2069");
     EXPECT_EQ(log.loaded, std::vector<fs::path>{*store->repository().audioURL(stored(id), audio(1))});
     ASSERT_EQ(log.plays.size(), 1U);
     EXPECT_EQ(log.plays[0], std::pair(4.0, std::optional<double>(9.0)));
@@ -89,7 +89,7 @@ TEST_F(SavedAudioActionsTest, AFileWithALabelPlaysUnderTheLabel) {
     changeStored([](Meeting& meeting) { meeting.audio[1].label = "Room microphone"; });
     actions->play(passage, id);
     ASSERT_TRUE(playback.source.get());
-    EXPECT_EQ(playback.source.get()->title, "Weekly sync \u00b7 Room microphone");
+    EXPECT_EQ(playback.source.get()->title, "\u2068Weekly sync\u2069 \u00b7 \u2068Room microphone\u2069");
 }
 
 TEST_F(SavedAudioActionsTest, APassageNoLongerAsShownIsRefusedAndNothingPlays) {
@@ -124,7 +124,7 @@ TEST_F(SavedAudioActionsTest, AnyPartPlaysTheWholeRecordingFromItsFirstPart) {
     loop.runUntilIdle();
     ASSERT_TRUE(playback.source.get());
     const SavedAudioSource& playing = *playback.source.get();
-    EXPECT_EQ(playing.title, "Weekly sync \u00b7 Microphone");
+    EXPECT_EQ(playing.title, "\u2068Weekly sync\u2069 \u00b7 \u2068Microphone\u2069");
     EXPECT_EQ(playing.artifactID, audio(0).id);
     EXPECT_EQ(playing.artifactIDs, (std::vector<UUID>{audio(0).id, audio(1).id, audio(2).id}));
     EXPECT_EQ(actions->playbackArtifactID(), audio(0).id);
@@ -143,7 +143,7 @@ TEST_F(SavedAudioActionsTest, AFileOfNoGroupPlaysAloneAsACompleteRecording) {
     actions->playRecording(audio(3).id, id);
     loop.runUntilIdle();
     ASSERT_TRUE(playback.source.get());
-    EXPECT_EQ(playback.source.get()->title, "Weekly sync \u00b7 Imported");
+    EXPECT_EQ(playback.source.get()->title, "\u2068Weekly sync\u2069 \u00b7 \u2068Imported\u2069");
     EXPECT_EQ(log.loaded.size(), 1U);
 }
 

@@ -6,12 +6,22 @@
 
 #include <functional>
 
+#include "app/ai/APIKeyState.h"
+#include "app/ask/LibraryAskTexts.h"
 #include "app/audioimport/TranscriptSidecar.h"
+#include "app/calendar/MeetingPreparation.h"
 #include "app/capture/AudioRouteSnapshot.h"
+#include "app/cost/StorageOverview.h"
 #include "app/exports/ExportAlert.h"
+#include "app/exports/MarkdownExportCommands.h"
+#include "app/followups/FollowUpReminderExport.h"
 #include "app/nudges/NudgeTexts.h"
+#include "app/onboarding/SetupFlow.h"
+#include "app/people/PersonConversationsEditor.h"
+#include "app/playback/SavedAudioSource.h"
 #include "app/recorder/RecorderImportedHeader.h"
 #include "app/recorder/RecordingTitlePresentation.h"
+#include "app/store/MeetingSearch.h"
 #include "core/assistant/AssistantRequestApplier.h"
 #include "core/storage/StorageNotices.h"
 #include "segments/ImportError.h"
@@ -54,6 +64,16 @@ RecorderImportedHeader recorderHeader(const std::string& device, const std::stri
     return *RecorderImportedHeader::of(meeting, {eventTitled(event)}, dates);
 }
 
+// A search by folder lists the meeting's tags in its excerpt.
+std::string searchExcerpt(const std::string& tag) {
+    FolderDirectory folders;
+    folders.folders.emplace_back(UUID::random(), "Work", Timestamp::fromUnixSeconds(1'780'000'000));
+    Meeting meeting = meetingTitled("Standup");
+    meeting.folderID = folders.folders[0].id;
+    meeting.setTags({tag});
+    return MeetingSearch::results(MeetingList::of({meeting}), "folder:Work", folders).at(0).excerpt;
+}
+
 TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
     const UUID id = UUID::random();
     const Timestamp at = Timestamp::fromUnixSeconds(1'780'000'000);
@@ -87,6 +107,46 @@ TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
         {"a sound server's device in the route's advice",
          [](const std::string& t) {
              return AudioRouteSnapshot::of({{"mic", t}, {"bt.sink", "AirPods"}}).routeAdvice();
+         }},
+        {"a tag in a search's excerpt", searchExcerpt},
+        {"the player's title of a meeting's part",
+         [](const std::string& t) { return SavedAudioSource::titled(t, "Microphone"); }},
+        {"the player's title of a material's moment",
+         [](const std::string& t) { return SavedAudioSource::titled("Standup", t); }},
+        {"a provider's refusal of a key",
+         [](const std::string& t) { return APIKeyState::withReason(APIKeyState::Kind::invalid, t).message(); }},
+        {"the model that writes Ask's answers",
+         [](const std::string& t) { return LibraryAskTexts::writerLine(ModelChoice(AIProvider::ollama, t), {}); }},
+        {"an export's folder",
+         [](const std::string& t) { return MarkdownExportCommands::summaryAlert({}, t).message; }},
+        {"the microphone in the setup",
+         [](const std::string& t) {
+             return SetupFlow(
+                        {.soundServer = true, .route = AudioRouteSnapshot::of({{"mic", t}, {"sink", "Speakers"}})})
+                 .microphoneStatus()
+                 .text;
+         }},
+        {"the sound output in the setup",
+         [](const std::string& t) {
+             return SetupFlow({.soundServer = true, .route = AudioRouteSnapshot::of({{"mic", "Room"}, {"sink", t}})})
+                 .systemAudioStatus()
+                 .text;
+         }},
+        {"a task list a follow-up went to",
+         [](const std::string& t) { return FollowUpReminderExport::Result{.listName = t}.message(); }},
+        {"a brief's way to its meeting",
+         [](const std::string& t) { return MeetingPreparation::openHelp({.meetingTitle = t}); }},
+        {"deleted audio in the storage ledger",
+         [&](const std::string& t) {
+             RetentionLedger ledger;
+             ledger.entries.push_back({.meetingTitle = t, .relativePath = t, .deletedAt = at, .reason = "manual"});
+             const DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated,
+                                       DateFormatter::TimeStyle::omitted, TimeZone::utc()};
+             return StorageOverview::ledgerLines(ledger, dates).at(0);
+         }},
+        {"a person's conversations",
+         [](const std::string& t) {
+             return PersonConversationsEditor(ContinuityPerson{.id = UUID::random(), .name = t}, MeetingList{}).title();
          }},
         {"an imported file without audio", [](const std::string& t) { return ImportError::noAudio(t).message(); }},
         {"an imported file that cannot be read",

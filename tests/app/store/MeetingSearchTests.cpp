@@ -156,8 +156,8 @@ TEST(MeetingSearch, filtersAndQueriesWithoutWords) {
         const char* firstExcerpt;
     } cases[] = {
         {"?!", {}, nullptr, nullptr},
-        {"tag:CAFE ?!", {"Loose", "Filed"}, "Tags", "cafe, other"},
-        {"folder:work", {"Filed"}, "Folder", "Folder: \u2068Work\u2069 · Café"},
+        {"tag:CAFE ?!", {"Loose", "Filed"}, "Tags", "\u2068cafe\u2069, \u2068other\u2069"},
+        {"folder:work", {"Filed"}, "Folder", "Folder: \u2068Work\u2069 · \u2068Café\u2069"},
         {"folder:Nowhere filed", {}, nullptr, nullptr},
         {"   ", {}, nullptr, nullptr},
     };

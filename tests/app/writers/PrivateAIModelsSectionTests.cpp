@@ -125,7 +125,8 @@ TEST_F(PrivateAIModelsSectionTest, DeletingAfterConfirmationKeepsTheWritingChoic
 
 TEST_F(PrivateAIModelsSectionTest, TheFooterNamesTheFolder) {
     PrivateAIModelsSection section{store, table};
-    EXPECT_EQ(section.footerText(), "Stored in " + store.root().string() + ", never in meetings or exports.");
+    EXPECT_EQ(section.footerText(),
+              "Stored in \u2068" + store.root().string() + "\u2069, never in meetings or exports.");
     std::filesystem::remove_all(store.root());
     EXPECT_EQ(section.folderToReveal(), store.root());
     EXPECT_TRUE(std::filesystem::is_directory(store.root()));

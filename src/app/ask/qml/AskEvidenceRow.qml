@@ -36,7 +36,7 @@ ColumnLayout {
     Accessible.role: Accessible.ListItem
     Accessible.name: rowKind === "item" ? badge + ": " + rowTitle
                      : rowKind === "source" ? "Source %1: %2".arg(sourceNumber).arg(rowTitle)
-                     : rowKind === "meeting" ? rowTitle + ", " + rowDetail
+                     : rowKind === "meeting" ? App.isolated(rowTitle) + ", " + rowDetail
                      : rowTitle
 
     function toneColor(tone: string): color {

@@ -3,6 +3,9 @@
 #include <QJSEngine>
 #include <QMetaProperty>
 
+#include "app/base/qt/QtString.h"
+#include "core/text/OutsideText.h"
+
 namespace nolt {
 
 namespace {
@@ -29,5 +32,7 @@ AppRoot* AppRoot::create(QQmlEngine*, QJSEngine*) {
     QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
 }
+
+QString AppRoot::isolated(const QString& name) const { return qtString(OutsideText::isolated(plainString(name))); }
 
 }  // namespace nolt

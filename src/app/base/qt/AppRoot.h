@@ -161,6 +161,9 @@ public:
     // an app that is about to end and whose window need not follow it any more.
     void silence();
 
+    // A name from outside Nolt as a view's sentence or label puts it in (OutsideText::isolated).
+    Q_INVOKABLE QString isolated(const QString& name) const;
+
     // All of them, for a root that shows the same app with a face more.
     const Facades& facades() const { return facades_; }
     PromptCenterFacade* prompts() const { return facades_.prompts; }

@@ -317,7 +317,7 @@ Sheet {
                 Item { Layout.fillWidth: true }
                 Button {
                     text: "Open"
-                    Accessible.name: "Open %1".arg(card.modelData.title)
+                    Accessible.name: "Open %1".arg(App.isolated(card.modelData.title))
                     onClicked: App.preparation.openCard(card.modelData.meetingID)
                 }
             }

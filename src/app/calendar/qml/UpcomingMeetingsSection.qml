@@ -84,7 +84,7 @@ ColumnLayout {
         spacing: 3
         Layout.fillWidth: true
         Accessible.role: Accessible.Grouping
-        Accessible.name: title + ", " + span
+        Accessible.name: App.isolated(title) + ", " + span
 
         Label { text: row.title; textFormat: Text.PlainText; font.weight: Font.DemiBold; elide: Text.ElideRight; Layout.fillWidth: true }
         RowLayout {

@@ -1,5 +1,7 @@
 #include "app/calendar/qt/MeetingPreparationFacade.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/base/qt/QtString.h"
 
 namespace nolt {
@@ -17,7 +19,7 @@ MeetingPreparationFacade::MeetingPreparationFacade(MeetingPreparation& sheet, QO
 
 QString MeetingPreparationFacade::title() const {
     const std::optional<CalendarEvent>& event = sheet_.event();
-    return event ? qtString("Prepare for " + event->meetingTitle()) : QString();
+    return event ? qtString("Prepare for " + OutsideText::isolated(event->meetingTitle())) : QString();
 }
 
 QString MeetingPreparationFacade::when() const {

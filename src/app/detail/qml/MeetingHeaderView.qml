@@ -214,7 +214,7 @@ ColumnLayout {
             id: folderButton
             contentItem: PlainControlText { control: folderButton; centred: true }
             objectName: "folderButton"
-            text: filingLine.folder.symbol + " " + filingLine.folder.label + " \u25BE"
+            text: filingLine.folder.symbol + " " + App.isolated(filingLine.folder.label) + " \u25BE"
             flat: true
             font.pixelSize: DetailTheme.captionSize
             Accessible.name: filingLine.folder.accessibleName

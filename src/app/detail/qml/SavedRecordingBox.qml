@@ -98,7 +98,7 @@ ColumnLayout {
                     Layout.leftMargin: 24
                     Label {
                         textFormat: Text.PlainText
-                        text: warning.modelData.title + " · " + (warning.modelData.quietExpected ? warning.transcript.quietExpectedText : warning.transcript.noSpeechFound)
+                        text: App.isolated(warning.modelData.title) + " · " + (warning.modelData.quietExpected ? warning.transcript.quietExpectedText : warning.transcript.noSpeechFound)
                         font.pixelSize: 10
                         color: warning.modelData.quietExpected ? DetailTheme.secondaryText : DetailTheme.caution
                     }

@@ -1,5 +1,7 @@
 #include "app/followups/qt/FollowUpReminderFacade.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/base/qt/QtString.h"
 #include "app/followups/FollowUpDay.h"
 #include "core/text/TimeZone.h"
@@ -58,7 +60,8 @@ QString FollowUpReminderFacade::status() const {
 
 QString FollowUpReminderFacade::source() const {
     if (!preview_) return {};
-    return qtString("Source: " + preview_->item().meeting->title + " \u00B7 " + preview_->item().passageTime());
+    return qtString("Source: " + OutsideText::isolated(preview_->item().meeting->title) + " \u00B7 " +
+                    preview_->item().passageTime());
 }
 
 QString FollowUpReminderFacade::destination() const { return qtString(FollowUpReminderPreview::destination); }

@@ -1,5 +1,7 @@
 #include "app/guards/qt/RecordingRecoveryFacade.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/base/qt/QtString.h"
 #include "app/playback/SavedAudioVersion.h"
 #include "core/async/Awaitables.h"
@@ -167,7 +169,7 @@ void RecordingRecoveryFacade::process(const QString& meetingID) {
     for (const RecordingRecovery::Item& item : list({})) {
         if (item.meeting.id != *id) continue;
         if (!item.canProcess) return;
-        lastResult_ = qtString("Processing " + item.meeting.title + "\u2026");
+        lastResult_ = qtString("Processing " + OutsideText::isolated(item.meeting.title) + "\u2026");
         emit changed();
         tasks_.spawn(run(*id, item.transcribeAudio));
         return;

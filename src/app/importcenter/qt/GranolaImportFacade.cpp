@@ -1,5 +1,7 @@
 #include "app/importcenter/qt/GranolaImportFacade.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/base/qt/QtString.h"
 #include "core/text/DateFormatter.h"
 
@@ -67,8 +69,8 @@ QString GranolaImportFacade::summary() const {
     if (state.fileName.empty()) return {};
     const std::size_t all = state.rows.size();
     const std::size_t fresh = model_.newRows().size();
-    return qtString(state.fileName + " · " + GranolaImport::notesText(all) + " · " + std::to_string(all - fresh) +
-                    " already here");
+    return qtString(OutsideText::isolated(state.fileName) + " · " + GranolaImport::notesText(all) + " · " +
+                    std::to_string(all - fresh) + " already here");
 }
 
 QString GranolaImportFacade::error() const {

@@ -212,7 +212,7 @@ FocusScrollView {
 
         Layout.fillWidth: true
         padding: 12
-        Accessible.name: title + ", " + detail
+        Accessible.name: App.isolated(title) + ", " + detail
         onClicked: App.home.openMeeting(meetingID)
 
         background: Rectangle {

@@ -38,8 +38,8 @@ ItemDelegate {
     leftPadding: 12
     rightPadding: 12
     Accessible.role: Accessible.ListItem
-    Accessible.name: entry.isResult ? entry.title + ", " + entry.source + ", " + entry.excerpt
-                                    : entry.title + ", " + entry.date + ", " + entry.phase
+    Accessible.name: entry.isResult ? App.isolated(entry.title) + ", " + entry.source + ", " + entry.excerpt
+                                    : App.isolated(entry.title) + ", " + entry.date + ", " + entry.phase
     Accessible.selected: chosen
     ToolTip.visible: hovered
     ToolTip.text: entry.title

@@ -1,5 +1,7 @@
 #include "app/people/qt/PeopleFacade.h"
 
+#include "core/text/OutsideText.h"
+
 #include "app/base/qt/QtString.h"
 #include "app/people/PeopleBrowser.h"
 #include "app/people/PeopleStore.h"
@@ -83,7 +85,8 @@ PersonPageValue PeopleFacade::page() const {
     const std::optional<ContinuityPerson> person = shown.person();
     if (!person) return {};
     std::string aliases;
-    for (const std::string& alias : person->aliases) aliases += (aliases.empty() ? "" : ", ") + alias;
+    for (const std::string& alias : person->aliases)
+        aliases += (aliases.empty() ? "" : ", ") + OutsideText::isolated(alias);
     QList<PersonSectionValue> sections;
     const std::pair<const char*, const char*> titles[] = {
         {"decisions", "Recent decisions"}, {"pending", "Pending work"}, {"questions", "Questions noted"}};

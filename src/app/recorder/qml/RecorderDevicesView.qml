@@ -188,7 +188,7 @@ ColumnLayout {
             }
             Button {
                 text: view.texts.unpairTitle
-                Accessible.name: view.texts.unpairTitle + " " + recorderRow.modelData.name
+                Accessible.name: view.texts.unpairTitle + " " + App.isolated(recorderRow.modelData.name)
                 onClicked: view.devices.forget(recorderRow.modelData.id)
             }
         }

@@ -60,7 +60,7 @@ TestCase {
         mouseClick(button(section, "Prep"))
         const sheet = sheetOf(view)
         const popup = sheet.contentItem.parent
-        verify(shownText(popup, "Prepare for Launch review"))
+        verify(shownText(popup, "Prepare for \u2068Launch review\u2069"))
         verify(shownText(popup, "No related meetings yet"))
         verify(shownText(popup, "Start notes to make a draft for this meeting."))
         verify(!shownText(popup, "Brief"))
@@ -81,7 +81,7 @@ TestCase {
         TestControl.prepareFor("Budget review")
         const sheet = sheetOf(view)
         const popup = sheet.contentItem.parent
-        verify(shownText(popup, "Prepare for Budget review"))
+        verify(shownText(popup, "Prepare for \u2068Budget review\u2069"))
         verify(shownText(popup, "Brief"))
         verify(shownText(popup, "Nothing to carry forward yet: no decisions, open action items, questions or term notes in the related meetings."))
         verify(!button(popup, "Copy as Markdown"))
@@ -91,7 +91,7 @@ TestCase {
         grabImage(popup).save(TestControl.artifactPath("preparation-related-card"))
 
         const cardID = App.preparation.cards[0].meetingID
-        mouseClick(button(popup, "Open Budget review"))
+        mouseClick(button(popup, "Open \u2068Budget review\u2069"))
         tryCompare(sheet, "visible", false)
         compare(App.library.destination, "meeting")
         compare(App.library.selectedMeetingID, cardID)

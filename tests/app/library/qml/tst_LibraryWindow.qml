@@ -290,7 +290,7 @@ TestCase {
         // The deleted meeting's row leaves no unnamed row for a screen reader.
         const shownRows = Array.from(list.contentItem.children).filter(
             (item) => item.meetingID !== undefined && item.visible && TestControl.accessibleInTree(item))
-        compare(shownRows.map((item) => item.Accessible.name).filter((name) => name.startsWith(", ")), [])
+        compare(shownRows.map((item) => item.Accessible.name).filter((name) => name.startsWith(App.isolated("") + ", ")), [])
         compare(shownRows.length, 4)
     }
 

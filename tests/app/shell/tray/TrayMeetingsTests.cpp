@@ -68,9 +68,10 @@ private slots:
                                   {{TrayRow::Action::newMeeting, [] {}}, {TrayRow::Action::openApp, [] {}}});
         QTRY_VERIFY(tray.available());
 
+        // gdbus prints the isolation marks around a meeting's title escaped.
         const QString served = layout();
-        for (const QString& label :
-             {QStringLiteral("Start notes for"), QStringLiteral("Now  Launch review"), QStringLiteral("Call 4")}) {
+        for (const QString& label : {QStringLiteral("Start notes for"),
+                                     QStringLiteral("Now  \\u2068Launch review\\u2069"), QStringLiteral("Call 4")}) {
             QVERIFY2(served.contains(label), qPrintable(label + QStringLiteral(" in ") + served));
         }
         QVERIFY2(!served.contains(QStringLiteral("Call 5")), qPrintable(served));
@@ -78,7 +79,8 @@ private slots:
         // DBusMenu's ids count the rows from 1.
         int launch = -1;
         for (std::size_t index = 0; index < controller.rows().size(); ++index) {
-            if (controller.rows()[index].title == "Now  Launch review") launch = static_cast<int>(index) + 1;
+            if (controller.rows()[index].title == "Now  \u2068Launch review\u2069")
+                launch = static_cast<int>(index) + 1;
         }
         QVERIFY(launch > 0);
         callMenu(QStringLiteral("com.canonical.dbusmenu.Event"), {QString::number(launch), "clicked", "<0>", "0"});
@@ -91,11 +93,11 @@ private slots:
                                               .start = clock.now() + 1.0,
                                               .end = clock.now() + 1800});
         calendar.set(std::move(soon));
-        QVERIFY2(!layout().contains(QStringLiteral("Now  Soon")), qPrintable(layout()));
+        QVERIFY2(!layout().contains(QStringLiteral("Now  \\u2068Soon\\u2069")), qPrintable(layout()));
         clock.advance(1.5);
-        QTRY_VERIFY2_WITH_TIMEOUT(controller.rows().size() > 3 && controller.rows()[3].title == "Now  Soon",
+        QTRY_VERIFY2_WITH_TIMEOUT(controller.rows().size() > 3 && controller.rows()[3].title == "Now  \u2068Soon\u2069",
                                   qPrintable(layout()), 5000);
-        QVERIFY2(layout().contains(QStringLiteral("Now  Soon")), qPrintable(layout()));
+        QVERIFY2(layout().contains(QStringLiteral("Now  \\u2068Soon\\u2069")), qPrintable(layout()));
 
         calendar.set(CalendarOverview{.hasAccounts = true, .hasRefreshed = true, .hasSelectedCalendars = true});
         const QString empty = layout();
