@@ -32,11 +32,17 @@ struct BridgeError {
     std::int32_t exitCode = 0;
     std::optional<FileError> fileError;
     std::optional<ChildProcessError> launchError;
+    // timedOut: the time limit that ended the run, in seconds.
+    double limitSeconds = 0;
 
     static BridgeError of(Kind kind, std::string name) { return BridgeError{.kind = kind, .name = std::move(name)}; }
     static BridgeError failed(std::string name, std::int32_t exitCode);
+    static BridgeError timedOut(std::string name, double limitSeconds);
 
     std::string message() const;
+    // A timedOut run's limit as a sentence says it: "five minutes" for a whole number of
+    // minutes, else "15 seconds".
+    std::string limitText() const;
 
     bool operator==(const BridgeError&) const = default;
 };

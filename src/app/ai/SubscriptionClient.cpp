@@ -14,8 +14,6 @@
 #include "core/json/JSONDocument.h"
 #include "core/process/ChildProcess.h"
 #include "core/text/CaseMapping.h"
-#include "core/text/CountText.h"
-#include "core/text/NumberWords.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
@@ -162,7 +160,7 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
             // A tool that does not read its input (or ends early) is not an error of the run.
             auto written = child->writeInput(*input, remaining());
             if (!written && written.error().kind == ChildProcessError::Kind::timedOut) {
-                return std::unexpected(BridgeError::of(Kind::timedOut, name));
+                return std::unexpected(BridgeError::timedOut(name, timeout));
             }
         }
         child->closeInput();
@@ -170,11 +168,11 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
             auto ended = child->wait(std::min(remaining(), ChildProcess::Duration{kStopCheck}));
             if (ended) break;
             if (stop.stop_requested()) return std::unexpected(BridgeError::of(Kind::stopped, name));
-            if (Clock::now() >= deadline) return std::unexpected(BridgeError::of(Kind::timedOut, name));
+            if (Clock::now() >= deadline) return std::unexpected(BridgeError::timedOut(name, timeout));
         }
         auto output = child->readAllOutput(kOutputGrace);
         auto errorOutput = child->readAllErrorOutput(kOutputGrace);
-        if (!output || !errorOutput) return std::unexpected(BridgeError::of(Kind::timedOut, name));
+        if (!output || !errorOutput) return std::unexpected(BridgeError::timedOut(name, timeout));
         const ExitStatus status = *child->exitStatus();
         // A tool ended by a signal reports the signal's number, as a shell's status would not.
         return SubscriptionClient::CLIOutput{.exitCode = status.code.value_or(status.signal.value_or(-1)),
@@ -188,10 +186,6 @@ std::optional<std::string_view> textMember(const JSONObject& object, std::string
 }  // namespace
 
 SubscriptionClient::SubscriptionClient(ThreadPool& pool, FileSystem& files) : pool_(pool), files_(files) {}
-
-std::string SubscriptionClient::noteLimitText() {
-    return NumberWords::words(noteMinutes) + " " + CountText::noun(noteMinutes, "minute");
-}
 
 std::expected<std::filesystem::path, BridgeError> SubscriptionClient::resolve(std::string_view command,
                                                                               const std::string& override) const {

@@ -47,12 +47,10 @@ public:
 
     // What Claude Code reports as "authMethod" when signed in with a Claude subscription.
     static constexpr std::string_view claudeSubscriptionSignIn = "claude.ai";
-    // Seconds a sign-in check and a note run may take; a time-out states the note run's minutes.
+    // Seconds a sign-in check and a note run may take; a time-out states the limit that ended it.
     static constexpr double statusTimeout = 15;
     static constexpr int noteMinutes = 5;
     static constexpr double noteTimeout = noteMinutes * 60;
-    // The note run's minutes as its time-out says them: "five minutes".
-    static std::string noteLimitText();
     // What one command-line argument may hold on Linux, its terminating NUL included
     // (MAX_ARG_STRLEN), in KiB: the limit instructions too long are refused by and told of.
     static constexpr std::size_t argumentLimitKiB = 128;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/ai/SubscriptionClient.h"
 #include "core/text/CaseMapping.h"
 
 namespace nolt {
@@ -74,7 +73,7 @@ std::string reasonText(const AIError& error, const ModelChoice& failed, const st
                 return name + " isn't signed in. Run " +
                        (failed.provider() == AIProvider::claudeSubscription ? "claude auth login" : "codex login") +
                        " in a terminal.";
-            case Bridge::timedOut: return name + " didn't answer within " + SubscriptionClient::noteLimitText() + ".";
+            case Bridge::timedOut: return name + " didn't answer within " + error.subscriptionError->limitText() + ".";
             case Bridge::failed:
             case Bridge::invalidOutput: return name + " couldn't finish: " + error.subscriptionError->message();
             default: break;

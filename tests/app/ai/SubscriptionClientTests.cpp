@@ -299,9 +299,8 @@ TEST_F(SubscriptionClientTest, aToolPastItsTimeOutIsEndedWithEverythingItStarted
     fs::permissions(hanging, fs::perms::owner_all);
     auto output = finish(client.run(hanging, "Claude Code", {}, std::nullopt, 0.3));
     ASSERT_FALSE(output);
-    EXPECT_EQ(output.error(), BridgeError::of(BridgeKind::timedOut, "Claude Code"));
-    EXPECT_EQ(output.error().message(),
-              "Claude Code did not finish within " + SubscriptionClient::noteLimitText() + ".");
+    EXPECT_EQ(output.error(), BridgeError::timedOut("Claude Code", 0.3));
+    EXPECT_EQ(output.error().message(), "Claude Code did not finish within 1 second.");
     const pid_t helper = static_cast<pid_t>(std::stol(readAll(folder.path() / "helper")));
     for (int i = 0; i < 3000 && running(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(running(helper));
@@ -320,6 +319,25 @@ TEST_F(SubscriptionClientTest, aStopEndsARunningTool) {
     ASSERT_TRUE(loop.runUntil([&] { return output.has_value(); }, kServicePatience));
     EXPECT_EQ(output->error(), BridgeError::of(BridgeKind::stopped, "Codex"));
     EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+// A time-out names the limit that ended the run: a sign-in check's seconds, a note run's minutes.
+TEST(BridgeErrorText, aTimeOutStatesTheLimitThatEndedTheRun) {
+    const struct {
+        double seconds;
+        const char* said;
+    } cases[] = {
+        {SubscriptionClient::noteTimeout, "Codex did not finish within five minutes."},
+        {SubscriptionClient::statusTimeout, "Codex did not finish within 15 seconds."},
+        {120, "Codex did not finish within two minutes."},
+        {90, "Codex did not finish within 90 seconds."},
+        {60, "Codex did not finish within one minute."},
+        {0.3, "Codex did not finish within 1 second."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(BridgeError::timedOut("Codex", c.seconds).message(), c.said);
+    }
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ TEST(WriterFallback, reasonsNameTheWriterAndWhatToDo) {
          "Claude subscription isn't signed in. Run claude auth login in a terminal."},
         {bridge(BridgeError::Kind::wrongAuthentication, "Codex"), codex,
          "ChatGPT subscription (Codex) isn't signed in. Run codex login in a terminal."},
-        {bridge(BridgeError::Kind::timedOut, "Codex"), codex,
-         "ChatGPT subscription (Codex) didn't answer within " + SubscriptionClient::noteLimitText() + "."},
+        {AIError::subscription(BridgeError::timedOut("Codex", SubscriptionClient::noteTimeout)), codex,
+         "ChatGPT subscription (Codex) didn't answer within five minutes."},
+        {AIError::subscription(BridgeError::timedOut("Codex", SubscriptionClient::statusTimeout)), codex,
+         "ChatGPT subscription (Codex) didn't answer within 15 seconds."},
         {AIError::subscription(BridgeError::failed("Codex", 2)), codex,
          "ChatGPT subscription (Codex) couldn't finish: Codex exited with code 2. Check your subscription login and usage "
          "limits."},
