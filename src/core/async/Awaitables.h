@@ -10,7 +10,9 @@
 //                                     task's loop with its result. fn takes copies, never
 //                                     references into state the loop owns; it may take the task's
 //                                     std::stop_token as its one argument. An exception fn throws
-//                                     is thrown again in the task.
+//                                     is thrown again in the task. fn is destroyed on the
+//                                     worker before the task resumes, so what it held (a
+//                                     library's write lock, an open file) is let go by then.
 // Each of them may only be awaited from a Task. If the task's frame is destroyed while it waits
 // (its scope went away), the timer is cancelled and a late result is dropped.
 #pragma once
@@ -114,17 +116,20 @@ public:
     void await_suspend(std::coroutine_handle<Promise> waiter) {
         const TaskContext& context = waiter.promise().context();
         state_ = std::make_shared<State>(std::make_shared<Wakeup>(*context.loop, waiter));
-        submit_([state = state_, fn = std::move(fn_), stop = context.stop]() mutable {
+        submit_([state = state_, fn = std::optional<Fn>(std::move(fn_)), stop = context.stop]() mutable {
             try {
                 if constexpr (std::is_void_v<Result>) {
-                    call(fn, stop);
+                    call(*fn, stop);
                     state->result.emplace();
                 } else {
-                    state->result.emplace(call(fn, stop));
+                    state->result.emplace(call(*fn, stop));
                 }
             } catch (...) {
                 state->error = std::current_exception();
             }
+            // Not left to the pool, which drops a job only after it returned: by then the task
+            // may have moved on and met what fn still held.
+            fn.reset();
             state->wake->post();
         });
     }

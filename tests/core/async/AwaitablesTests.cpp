@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <latch>
 #include <optional>
 #include <set>
@@ -201,6 +202,73 @@ TEST(RunOn, HandsTheJobTheTasksStopToken) {
     scope.stopAll();
     ASSERT_TRUE(loop.runUntil([&] { return done; }, 60.0));
     EXPECT_TRUE(sawStop);
+}
+
+// Forwards to a ManualLoop, counting what is posted to it from any thread.
+class CountingLoop final : public MainLoop {
+public:
+    explicit CountingLoop(ManualLoop& loop) : loop_(loop) {}
+    void post(Job job) override {
+        ++posts;
+        loop_.post(std::move(job));
+    }
+    TimerID after(double seconds, Precision precision, Job job) override {
+        return loop_.after(seconds, precision, std::move(job));
+    }
+    void cancel(TimerID timer) override { loop_.cancel(timer); }
+    bool isCurrent() const override { return loop_.isCurrent(); }
+    const Clock& clock() const override { return loop_.clock(); }
+
+    std::atomic<int> posts = 0;
+
+private:
+    ManualLoop& loop_;
+};
+
+// Held by a job: tells, as it is destroyed, how many wakeups the loop had been posted by then.
+struct Holding {
+    CountingLoop* loop;
+    std::atomic<int>* postsAtRelease;
+    Holding(CountingLoop& l, std::atomic<int>& seen) : loop(&l), postsAtRelease(&seen) {}
+    Holding(Holding&& other) noexcept
+        : loop(other.loop), postsAtRelease(std::exchange(other.postsAtRelease, nullptr)) {}
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    Holding& operator=(Holding&&) = delete;
+    ~Holding() {
+        if (postsAtRelease) *postsAtRelease = loop->posts.load();
+    }
+};
+
+// The job notes how many posts the loop had had while it ran; its wakeup is the next one.
+Task<void> holdOnPool(ThreadPool& pool, CountingLoop& loop, std::atomic<int>& postsAtRelease,
+                      std::atomic<int>& postsWhileRunning, bool throws) {
+    // Named, not a temporary in the co_await: g++ 12 builds such a temporary's captures twice.
+    auto job = [holding = Holding(loop, postsAtRelease), &postsWhileRunning, throws] {
+        postsWhileRunning = holding.loop->posts.load();
+        if (throws) throw std::runtime_error("failed");
+    };
+    try {
+        co_await runOn(pool, std::move(job));
+    } catch (const std::runtime_error&) {
+    }
+}
+
+TEST(RunOn, LetsGoOfWhatTheJobHoldsBeforeTheTaskResumes) {
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "the job throws" : "the job returns");
+        ManualLoop manual;
+        CountingLoop loop(manual);
+        ThreadPool pool(1, "app.nolt.Nolt.test");
+        TaskScope scope(loop);
+        std::atomic<int> postsWhileRunning = -1;
+        std::atomic<int> postsAtRelease = -1;
+        bool done = false;
+        scope.spawn(markDone(holdOnPool(pool, loop, postsAtRelease, postsWhileRunning, throws), done));
+        ASSERT_TRUE(manual.runUntil([&] { return done; }, 60.0));
+        EXPECT_GE(postsWhileRunning.load(), 0);
+        EXPECT_EQ(postsAtRelease.load(), postsWhileRunning.load());
+    }
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ public:
         });
     }
     // Waits until `holds` is true, looking again at each event.
-    bool waitUntil(const std::function<bool()>& holds) {
+    bool waitUntil(const std::function<bool()>& holds, std::chrono::seconds limit = std::chrono::seconds(30)) {
         std::unique_lock lock(mutex_);
-        return arrived_.wait_for(lock, std::chrono::seconds(30), holds);
+        return arrived_.wait_for(lock, limit, holds);
     }
     std::vector<AudioEvent> of(Kind kind) {
         std::lock_guard lock(mutex_);
@@ -94,6 +94,18 @@ protected:
         for (const AudioStreamInfo& info : system->playbackStreams())
             if (info.index == stream) return info.output;
         return {};
+    }
+
+    // Moves a playback stream to `sink` until the system reports it there. WirePlumber may still
+    // be settling the stream's last link when the move comes, and then writes the stream's
+    // target back over it (to follow the default output, or to its first sink): the stream stays
+    // where it was, announced as such, so the move is asked for again.
+    bool moveUntilReported(EventLog& log, std::uint32_t stream, const std::string& sink) const {
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            if (run("pactl", {"move-sink-input", std::to_string(stream), sink}) != 0) return false;
+            if (log.waitUntil([&] { return outputOf(stream) == sink; }, std::chrono::seconds(1))) return true;
+        }
+        return false;
     }
 
     TemporaryDirectory folder;
@@ -223,7 +235,7 @@ TEST_F(SoundServer, callApplicationStreamEndingAndReturningIsFollowed) {
 }
 
 TEST_F(SoundServer, aStreamMovedOntoTheRecordedOutputIsReportedAndRecordedAndOneMovedAwayIsLetGo) {
-    const auto tone = makeTone(folder.path(), "call", 440, 10.0);  // still playing after both moves
+    const auto tone = makeTone(folder.path(), "call", 440, 60.0);  // still playing after both moves
     EventLog log;
     auto subscription = system->events(log.handler());
     Recorded callAudio;
@@ -238,14 +250,12 @@ TEST_F(SoundServer, aStreamMovedOntoTheRecordedOutputIsReportedAndRecordedAndOne
 
     // Each move is announced once the server names the new output (PipeWire may name none
     // while it relinks the stream, which is announced too), and the recording follows it.
-    ASSERT_EQ(run("pactl", {"move-sink-input", std::to_string(stream), "speakers"}), 0);
-    ASSERT_TRUE(log.waitUntil([&] { return outputOf(stream) == "speakers"; }));
+    ASSERT_TRUE(moveUntilReported(log, stream, "speakers"));
     ASSERT_TRUE(log.waitFor(Kind::playbackStreamMoved));
     EXPECT_EQ(log.of(Kind::playbackStreamMoved).back().stream, stream);
     EXPECT_TRUE(callAudio.waitUntil([](const std::vector<float>& samples) { return loudSeconds(samples) > 0.5; }));
 
-    ASSERT_EQ(run("pactl", {"move-sink-input", std::to_string(stream), "room"}), 0);
-    ASSERT_TRUE(log.waitUntil([&] { return outputOf(stream) == "room"; }));
+    ASSERT_TRUE(moveUntilReported(log, stream, "room"));
     EXPECT_TRUE(log.waitFor(Kind::recordingStreamRemoved));  // its monitor recording ended
     call.stop();
     caller.terminate(std::chrono::seconds(2));
