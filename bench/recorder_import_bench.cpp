@@ -105,7 +105,7 @@ void BM_ImportAnHourCaptureAgainstFFmpegAndSha256sum(benchmark::State& state) {
 
     auto import = [&] {
         Task<AudioImporter::Outcome> run =
-            importer->run(capture.directory, ImportLedger::Via::device, [](std::string) {});
+            importer->run(capture.directory, ImportLedger::Via::device, ImportStart::arrival, [](std::string) {});
         const AudioImporter::Outcome outcome = test::finishTask(services.loop, std::move(run), 3600);
         if (outcome.kind != AudioImporter::Outcome::Kind::imported) {
             failure = "the import failed: " + outcome.failure;
