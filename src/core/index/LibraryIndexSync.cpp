@@ -362,13 +362,20 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
         if (Result<void> begun = database.execute(IndexSchema::bulkLoadBegin); !begun) {
             return begun;
         }
+        // Rolled back: half a rebuild would hide the meetings not reached yet.
+        const auto interrupted = [&]() -> Result<void> {
+            stopped = true;
+            return std::unexpected(Failure::interrupted());
+        };
         for (const LibraryReader::Entry& entry : files) {
             if (stop.stop_requested()) {
-                // Rolled back: half a rebuild would hide the meetings not reached yet.
-                stopped = true;
-                return std::unexpected(Failure::interrupted());
+                return interrupted();
             }
             const std::unique_ptr<PreparedMeeting> prepared = meetings.next();
+            // A meeting left unread for a stop that came meanwhile is not an unreadable one.
+            if (!prepared && stop.stop_requested()) {
+                return interrupted();
+            }
             if (!prepared) {
                 ++report.unreadable;
                 unreadable_[entry.id] = entry.fingerprint;
