@@ -34,11 +34,11 @@ constexpr int kLargeWrite = 200;
 
 // Meetings a rebuild reads ahead of its writing. Reading one takes a tenth of writing it, but
 // on a busy machine the reading thread can wait for a core far longer than that, and while the
-// old rows are cleared it can only fill its queue: as many meetings as about 32 MiB of meeting
+// old rows are cleared it can only fill its queue: as many meetings as about 8 MiB of meeting
 // files, at least a few dozen and at most some hundreds, keep the writing going meanwhile.
 constexpr std::size_t kReadAhead = 32;
 constexpr std::size_t kReadAheadMost = 512;
-constexpr std::int64_t kReadAheadBytes = 32 << 20;
+constexpr std::int64_t kReadAheadBytes = 8 << 20;
 
 std::size_t readAhead(const std::vector<LibraryReader::Entry>& files) {
     std::int64_t bytes = 0;
