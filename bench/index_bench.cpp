@@ -15,7 +15,8 @@
 // interleaved order, after their fixtures are made). Beside the rebuild, its floor against the
 // same reference: the full-text rows alone written anew by SQL, from a copy of them, the way the
 // rebuild writes them (the table made anew in one transaction, committed and checkpointed), which
-// no rebuild that reads the meeting files can undercut.
+// no rebuild that reads the meeting files can undercut; and the rebuild, in this process and as
+// `nolt-mcp --rebuild-index`, within 1.15 times that floor, with FTS5's own rebuild beside.
 //
 // Libraries are generated once per size into /tmp/nolt-bench-index (NOLT_INDEX_BENCH_DIR
 // overrides it) and kept there with their index for the next run; a folder whose libraries do
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -393,58 +395,144 @@ void BM_PhraseSearchAfterAWriteAgainstSQL(benchmark::State& state) {
     }
 }
 
+// FTS5's own rebuild of the full-text table from its content, on a connection of its own.
+bool fts5Rebuild(SQLiteDatabase& database) {
+    return database.execute("INSERT INTO entries(entries) VALUES('rebuild')").has_value();
+}
+
 // The rebuild of the whole index against FTS5's own rebuild of the same rows (from the
 // full-text table's content, on a connection of its own), in random interleaved order.
 void BM_RebuildAgainstFTS5(benchmark::State& state) {
     Library& lib = library(1000);
     SQLiteDatabase database = *SQLiteDatabase::open(indexFile(lib));
     auto rebuild = [&] { return lib.index->rebuild().has_value(); };
-    auto fts5 = [&] { return database.execute("INSERT INTO entries(entries) VALUES('rebuild')").has_value(); };
+    auto fts5 = [&] { return fts5Rebuild(database); };
     for (auto _ : state) {
         bench::reportPair(state, "Index rebuild, 1,000 meetings, vs FTS5's own rebuild",
                           bench::timePair(3, rebuild, fts5), 1.3, 5000);
     }
 }
 
-// The full-text rows written anew by SQL alone against FTS5's own rebuild, in random interleaved
-// order. The rows are copied to a file of their own before the clock; the rewrite leaves the
-// index with the same rows under the same row ids, so the benchmarks after it find it unchanged.
+// The floor under any rebuild that reads the meeting files: the full-text rows alone written
+// anew by SQL, from a copy of them made on construction, the way the rebuild writes them (the
+// table made anew in one transaction, committed and checkpointed). The rewrite leaves the index
+// with the same rows under the same row ids, so the benchmarks after it find it unchanged.
+class FullTextFloor {
+public:
+    explicit FullTextFloor(Library& library)
+        : copy_(benchFolder() / "entries-copy.sqlite"), writer_(*SQLiteDatabase::open(indexFile(library))) {
+        std::filesystem::remove(copy_);
+        std::string definition;
+        bool ready =
+            writer_
+                .forEachRow("SELECT sql FROM sqlite_master WHERE name = 'entries'", {},
+                            [&](const SQLiteDatabase::Row& row) { definition = std::string(row.text(0).value_or("")); })
+                .has_value();
+        for (const char* pragma : IndexSchema::connectionPragmas) {
+            ready = ready && writer_.execute(pragma).has_value();
+        }
+        ready_ = ready && writer_.execute(IndexSchema::rebuildCacheSize) &&
+                 writer_.execute(fmt::format("ATTACH '{}' AS copy", copy_.string())) &&
+                 writer_.execute(
+                     "CREATE TABLE copy.entries AS SELECT rowid AS r, text, kind, ref, state, seconds, source "
+                     "FROM main.entries") &&
+                 !definition.empty();
+        rewriteSQL_ = "BEGIN IMMEDIATE; DROP TABLE main.entries;" + definition + ";" + IndexSchema::bulkLoadBegin +
+                      "INSERT INTO main.entries(rowid, text, kind, ref, state, seconds, source) SELECT * FROM "
+                      "copy.entries;" +
+                      IndexSchema::bulkLoadEnd + "COMMIT; PRAGMA main.wal_checkpoint(TRUNCATE);";
+    }
+    FullTextFloor(const FullTextFloor&) = delete;
+    FullTextFloor& operator=(const FullTextFloor&) = delete;
+    ~FullTextFloor() {
+        (void)writer_.execute("DETACH copy");
+        std::filesystem::remove(copy_);
+    }
+
+    bool ready() const { return ready_; }
+    bool rewrite() { return writer_.execute(rewriteSQL_).has_value(); }
+
+private:
+    std::filesystem::path copy_;
+    SQLiteDatabase writer_;
+    bool ready_ = false;
+    std::string rewriteSQL_;
+};
+
+// The floor against FTS5's own rebuild, in random interleaved order.
 void BM_FullTextRewriteAgainstFTS5(benchmark::State& state) {
     Library& lib = library(1000);
-    const std::filesystem::path copy = benchFolder() / "entries-copy.sqlite";
-    std::filesystem::remove(copy);
     SQLiteDatabase reference = *SQLiteDatabase::open(indexFile(lib));
-    SQLiteDatabase writer = *SQLiteDatabase::open(indexFile(lib));
-    std::string definition;
-    bool ready =
-        writer
-            .forEachRow("SELECT sql FROM sqlite_master WHERE name = 'entries'", {},
-                        [&](const SQLiteDatabase::Row& row) { definition = std::string(row.text(0).value_or("")); })
-            .has_value();
-    for (const char* pragma : IndexSchema::connectionPragmas) {
-        ready = ready && writer.execute(pragma).has_value();
-    }
-    ready = ready && writer.execute(IndexSchema::rebuildCacheSize) &&
-            writer.execute(fmt::format("ATTACH '{}' AS copy", copy.string())) &&
-            writer.execute(
-                "CREATE TABLE copy.entries AS SELECT rowid AS r, text, kind, ref, state, seconds, source "
-                "FROM main.entries");
-    if (!ready || definition.empty()) {
+    FullTextFloor floor(lib);
+    if (!floor.ready()) {
         state.SkipWithError("cannot copy the full-text rows");
         return;
     }
-    const std::string rewriteSQL =
-        "BEGIN IMMEDIATE; DROP TABLE main.entries;" + definition + ";" + IndexSchema::bulkLoadBegin +
-        "INSERT INTO main.entries(rowid, text, kind, ref, state, seconds, source) SELECT * FROM copy.entries;" +
-        IndexSchema::bulkLoadEnd + "COMMIT; PRAGMA main.wal_checkpoint(TRUNCATE);";
-    auto rewrite = [&] { return writer.execute(rewriteSQL).has_value(); };
-    auto fts5 = [&] { return reference.execute("INSERT INTO entries(entries) VALUES('rebuild')").has_value(); };
     for (auto _ : state) {
         bench::reportPair(state, "Full-text rows alone written anew by SQL, 1,000 meetings, vs FTS5's own rebuild",
-                          bench::timePair(3, rewrite, fts5), 1.3);
+                          bench::timePair(
+                              3, [&] { return floor.rewrite(); }, [&] { return fts5Rebuild(reference); }),
+                          1.3);
     }
-    (void)writer.execute("DETACH copy");
-    std::filesystem::remove(copy);
+}
+
+// `nolt-mcp --rebuild-index` on the library, as a person runs it: the program's start, its
+// opening of the index and the rebuild with the app's statement verifier.
+bool programRebuild(const Library& library) {
+    auto program = ChildProcess::spawn({.program = NOLT_BINARY_DIR "/bin/nolt-mcp",
+                                        .arguments = {"--rebuild-index", "--library", library.root.string()},
+                                        .captureErrorOutput = false});
+    if (!program) return false;
+    const auto status = program->wait(std::chrono::minutes(5));
+    return status && status->code == 0;
+}
+
+// The rebuild against its floor, with FTS5's own rebuild beside them, all three in random
+// interleaved order: the index's rebuild in this process (range 0), or `nolt-mcp
+// --rebuild-index` (range 1).
+void BM_RebuildAgainstItsFloor(benchmark::State& state) {
+    Library& lib = library(1000);
+    const bool program = state.range(0) == 1;
+    SQLiteDatabase reference = *SQLiteDatabase::open(indexFile(lib));
+    FullTextFloor floor(lib);
+    if (!floor.ready()) {
+        state.SkipWithError("cannot copy the full-text rows");
+        return;
+    }
+    const std::string measure = program ? "nolt-mcp --rebuild-index, 1,000 meetings, vs its floor"
+                                        : "Index rebuild, 1,000 meetings, vs its floor";
+    const std::function<bool()> sides[] = {
+        [&] { return program ? programRebuild(lib) : lib.index->rebuild().has_value(); },
+        [&] { return floor.rewrite(); },
+        [&] { return fts5Rebuild(reference); },
+    };
+    std::mt19937 random(std::random_device{}());
+    for (auto _ : state) {
+        bench::Runs runs[3];
+        bool succeeded = true;
+        for (int repetition = 0; repetition < 3 && succeeded; ++repetition) {
+            int order[] = {0, 1, 2};
+            std::ranges::shuffle(order, random);
+            for (const int side : order) {
+                bench::TimedScope timed(runs[side]);
+                succeeded = sides[side]() && succeeded;
+            }
+        }
+        if (!succeeded) {
+            state.SkipWithError("a run failed");
+            bench::summaryRow(measure, "failed", "", "", "", false);
+            return;
+        }
+        const double ratio = runs[0].median() / runs[1].median();
+        state.counters["nolt_p50_ms"] = runs[0].median();
+        state.counters["floor_p50_ms"] = runs[1].median();
+        state.counters["fts5_rebuild_p50_ms"] = runs[2].median();
+        state.counters["ratio"] = ratio;
+        bench::summaryRow(measure, "p50 " + bench::figure(runs[0].median(), "ms"),
+                          "floor p50 " + bench::figure(runs[1].median(), "ms") + "; FTS5's rebuild p50 " +
+                              bench::figure(runs[2].median(), "ms"),
+                          fmt::format("{:.2f}×", ratio), "p50 at most 1.15×", ratio <= 1.15);
+    }
 }
 
 // Candidate meetings for a common word, a rare one and two common ones, and the defining SQL.
@@ -684,6 +772,7 @@ BENCHMARK(BM_QuickCheck)->Apply(sizes)->Iterations(5)->Unit(benchmark::kMillisec
 BENCHMARK(BM_PhraseSearchAfterAWriteAgainstSQL)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RebuildAgainstFTS5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullTextRewriteAgainstFTS5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RebuildAgainstItsFloor)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RankedSQLAgainstTool)->Apply(sizesAndQueries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

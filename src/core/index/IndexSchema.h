@@ -26,6 +26,9 @@ inline constexpr std::array<const char*, 4> connectionPragmas{
 
 inline constexpr const char* metaTable = "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT)";
 
+// The statements' index by kind and state, shared by the schema and the rebuild.
+#define NOLT_INDEX_CLAIMS_KIND "CREATE INDEX IF NOT EXISTS claims_kind ON claims(kind, state);"
+
 // The full-text table's columns and tokenizer, shared by the schema and the rebuild.
 #define NOLT_INDEX_ENTRIES_DEFINITION                                                              \
     "entries USING fts5(text, kind UNINDEXED, ref UNINDEXED, state UNINDEXED, seconds UNINDEXED, " \
@@ -46,7 +49,8 @@ inline constexpr const char* schema =
     "CREATE TABLE IF NOT EXISTS claims(mkey INTEGER NOT NULL, ord INTEGER NOT NULL, claim_key TEXT NOT NULL, "
     "kind TEXT NOT NULL, text TEXT NOT NULL, state TEXT NOT NULL, passage_id TEXT, passage_seconds REAL, "
     "passage_text TEXT, passage_source TEXT, by_assistant INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(mkey, ord));"
-    "CREATE INDEX IF NOT EXISTS claims_kind ON claims(kind, state);"
+    // A rebuild drops it with the rows and makes it again after its load.
+    NOLT_INDEX_CLAIMS_KIND
     // The statement (its `ord`) behind each "claim" entry, by the entry's row id: statement
     // searches join it instead of reading each matching entry's whole row to learn its kind.
     "CREATE TABLE IF NOT EXISTS claim_entries(entry INTEGER PRIMARY KEY, ord INTEGER NOT NULL);"
@@ -71,14 +75,19 @@ inline constexpr const char* schema =
 // Clears every row for a rebuild, inside its transaction: the full-text table is dropped and
 // made again, which is far cheaper than deleting its rows one by one.
 // The change log starts again too, with a row of no meeting: every reader's last row is gone, so
-// each drops what it kept.
+// each drops what it kept. The statements' index by kind goes too and is made once after the
+// load (rebuiltIndexes), from the sorted rows, instead of taking each row as it comes.
 inline constexpr const char* clearContent =
     "DELETE FROM meetings; DELETE FROM tags; DELETE FROM claims; DELETE FROM claim_entries; DELETE FROM entry_kinds;"
+    "DROP INDEX IF EXISTS claims_kind;"
     "DELETE FROM entries_changes; INSERT INTO entries_changes(mkey, stamp) VALUES (-1, random());"
     "DROP TABLE IF EXISTS entries;"
     "CREATE VIRTUAL TABLE " NOLT_INDEX_ENTRIES_DEFINITION;
 
+inline constexpr const char* rebuiltIndexes = NOLT_INDEX_CLAIMS_KIND;
+
 #undef NOLT_INDEX_ENTRIES_DEFINITION
+#undef NOLT_INDEX_CLAIMS_KIND
 
 // One meeting's row added, rewritten or removed, for the change log; and the log cut to its last
 // 4,096 rows, once per transaction that logged.

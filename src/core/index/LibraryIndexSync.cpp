@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace nolt {
@@ -30,9 +33,25 @@ constexpr std::size_t kBatch = 200;
 constexpr int kLargeWrite = 200;
 
 // Meetings a rebuild reads ahead of its writing. Reading one takes a tenth of writing it, but
-// on a busy machine the reading thread can wait for a core far longer than that: a few dozen
-// ready meetings (some megabytes) keep the writing going meanwhile.
+// on a busy machine the reading thread can wait for a core far longer than that, and while the
+// old rows are cleared it can only fill its queue: as many meetings as about 8 MiB of meeting
+// files, at least a few dozen and at most some hundreds, keep the writing going meanwhile.
 constexpr std::size_t kReadAhead = 32;
+constexpr std::size_t kReadAheadMost = 512;
+constexpr std::int64_t kReadAheadBytes = 8 << 20;
+
+std::size_t readAhead(const std::vector<LibraryReader::Entry>& files) {
+    std::int64_t bytes = 0;
+    for (const LibraryReader::Entry& entry : files) {
+        bytes += std::max<std::int64_t>(entry.fingerprint.size, 1);
+    }
+    if (files.empty()) {
+        return kReadAhead;
+    }
+    const auto average = bytes / static_cast<std::int64_t>(files.size());
+    return std::clamp(static_cast<std::size_t>(kReadAheadBytes / std::max<std::int64_t>(average, 1)), kReadAhead,
+                      kReadAheadMost);
+}
 
 // A meeting read for a rebuild with the rows it becomes, made on the reading thread so that
 // the writing thread only writes. Held by pointer: the entries are views into the meeting and
@@ -49,6 +68,61 @@ Value optionalText(const std::optional<std::string>& value) {
 }
 Value optionalTime(const std::optional<Timestamp>& value) {
     return value ? Value(value->secondsSinceReferenceDate()) : Value(nullptr);
+}
+
+// A meeting's statements and the links from their entries go in up to kRowsPerInsert rows a
+// statement: a statement run per row costs several times the row itself. OR FAIL, not the
+// default ABORT: a statement of several rows that may need undoing opens a savepoint, and the
+// full-text table writes out its buffered terms at every savepoint, one small segment per
+// meeting. The whole transaction is rolled back on a failure anyway.
+constexpr std::size_t kRowsPerInsert = 16;
+constexpr std::size_t kClaimRowValues = 11;
+constexpr std::size_t kLinkRowValues = 2;
+
+// The insert statements of 0 ... kRowsPerInsert rows that start with `head`, each row `row`.
+std::vector<std::string> rowInserts(std::string_view head, std::string_view row) {
+    std::vector<std::string> texts;
+    for (std::size_t rows = 0; rows <= kRowsPerInsert; ++rows) {
+        std::string sql(head);
+        for (std::size_t i = 0; i < rows; ++i) {
+            sql += i == 0 ? "" : ", ";
+            sql += row;
+        }
+        texts.push_back(std::move(sql));
+    }
+    return texts;
+}
+
+const std::vector<std::string>& claimInserts() {
+    static const std::vector<std::string> texts = rowInserts(
+        "INSERT OR FAIL INTO claims(mkey, ord, claim_key, kind, text, state, passage_id, passage_seconds, "
+        "passage_text, passage_source, by_assistant) VALUES ",
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return texts;
+}
+
+const std::vector<std::string>& linkInserts() {
+    static const std::vector<std::string> texts =
+        rowInserts("INSERT OR FAIL INTO claim_entries(entry, ord) VALUES ", "(?, CAST(? AS INTEGER))");
+    return texts;
+}
+
+// Inserts `values`, `columns` to a row, with `inserts` (rowInserts): whole groups of
+// kRowsPerInsert rows, then the rest at once.
+[[nodiscard]] std::expected<void, Failure> insertRows(SQLiteDatabase& database, const std::vector<std::string>& inserts,
+                                                      std::size_t columns, std::span<const Value> values) {
+    for (std::size_t start = 0; start < values.size();) {
+        const std::size_t rows = std::min(kRowsPerInsert, (values.size() - start) / columns);
+        std::expected<SQLiteDatabase::Statement*, Failure> statement = database.prepare(inserts[rows]);
+        if (!statement) {
+            return std::unexpected(statement.error());
+        }
+        if (std::expected<void, Failure> done = (*statement)->run(values.subspan(start, rows * columns)); !done) {
+            return done;
+        }
+        start += rows * columns;
+    }
+    return {};
 }
 
 // Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT", rolling back when any step fails.
@@ -257,7 +331,11 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
     // the writing begins. The verifier is called on the reading thread alone while it runs.
     OrderedPrefetch<std::unique_ptr<PreparedMeeting>> meetings(
         files.size(),
-        [&](std::size_t index) -> std::unique_ptr<PreparedMeeting> {
+        [&, stop](std::size_t index) -> std::unique_ptr<PreparedMeeting> {
+            // After a stop the writing ends at the next meeting: nothing more is read for it.
+            if (stop.stop_requested()) {
+                return nullptr;
+            }
             std::optional<LibraryMeeting> meeting = reader_.meeting(files[index].url);
             if (!meeting || meeting->id != files[index].id) {
                 return nullptr;
@@ -270,7 +348,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
             prepared->entries = IndexEntries::of(prepared->meeting, prepared->claims);
             return prepared;
         },
-        kReadAhead);
+        readAhead(files));
     SyncReport report;
     std::optional<std::int64_t> cacheSize;
     (void)database.forEachRow("PRAGMA cache_size", {},
@@ -284,13 +362,20 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
         if (Result<void> begun = database.execute(IndexSchema::bulkLoadBegin); !begun) {
             return begun;
         }
+        // Rolled back: half a rebuild would hide the meetings not reached yet.
+        const auto interrupted = [&]() -> Result<void> {
+            stopped = true;
+            return std::unexpected(Failure::interrupted());
+        };
         for (const LibraryReader::Entry& entry : files) {
             if (stop.stop_requested()) {
-                // Rolled back: half a rebuild would hide the meetings not reached yet.
-                stopped = true;
-                return std::unexpected(Failure::interrupted());
+                return interrupted();
             }
             const std::unique_ptr<PreparedMeeting> prepared = meetings.next();
+            // A meeting left unread for a stop that came meanwhile is not an unreadable one.
+            if (!prepared && stop.stop_requested()) {
+                return interrupted();
+            }
             if (!prepared) {
                 ++report.unreadable;
                 unreadable_[entry.id] = entry.fingerprint;
@@ -302,6 +387,9 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuildLocked(SQLit
                 return done;
             }
             ++report.added;
+        }
+        if (Result<void> indexed = database.execute(IndexSchema::rebuiltIndexes); !indexed) {
+            return indexed;
         }
         if (Result<void> trimmed = database.execute(IndexSchema::trimChanges); !trimmed) {
             return trimmed;
@@ -479,26 +567,24 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         return logged;
     }
 
-    Result<SQLiteDatabase::Statement*> claimRow = database.prepare(
-        "INSERT INTO claims(mkey, ord, claim_key, kind, text, state, passage_id, passage_seconds, passage_text, "
-        "passage_source, by_assistant) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!claimRow) {
-        return std::unexpected(claimRow.error());
-    }
+    // The passage ids the statements' rows point into while they are written.
+    std::vector<std::optional<std::string>> passageIDs;
+    passageIDs.reserve(claims.size());
+    std::vector<Value> claimValues;
+    claimValues.reserve(claims.size() * kClaimRowValues);
     for (const IndexedClaim& claim : claims) {
-        const std::optional<std::string> passageID =
-            claim.passage ? std::optional<std::string>(claim.passage->id.text()) : std::nullopt;
+        passageIDs.push_back(claim.passage ? std::optional<std::string>(claim.passage->id.text()) : std::nullopt);
         const Value seconds =
             claim.passage && claim.passageMeetingSeconds ? Value(*claim.passageMeetingSeconds) : Value(nullptr);
         const Value passageText = claim.passage ? Value(std::string_view(claim.passage->text)) : Value(nullptr);
         const Value passageSource = claim.passage ? Value(std::string_view(claim.passage->source)) : Value(nullptr);
-        if (Result<void> done = (*claimRow)->run(
-                {key, std::int64_t{claim.order}, text(claim.claimKey), IndexedClaim::kindText(claim.kind),
-                 text(claim.text), IndexedClaim::stateText(claim.state), optionalText(passageID), seconds, passageText,
-                 passageSource, std::int64_t{claim.confirmedByAssistant ? 1 : 0}});
-            !done) {
-            return done;
-        }
+        claimValues.insert(claimValues.end(),
+                           {key, std::int64_t{claim.order}, text(claim.claimKey), IndexedClaim::kindText(claim.kind),
+                            text(claim.text), IndexedClaim::stateText(claim.state), optionalText(passageIDs.back()),
+                            seconds, passageText, passageSource, std::int64_t{claim.confirmedByAssistant ? 1 : 0}});
+    }
+    if (Result<void> done = insertRows(database, claimInserts(), kClaimRowValues, claimValues); !done) {
+        return done;
     }
 
     for (const std::string& tag : meeting.tags) {
@@ -515,18 +601,15 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
     if (!entryRow) {
         return std::unexpected(entryRow.error());
     }
-    Result<SQLiteDatabase::Statement*> linkRow =
-        database.prepare("INSERT INTO claim_entries(entry, ord) VALUES (?, CAST(? AS INTEGER))");
     // The kinds of the meeting's entries go in with one statement, as a JSON array of their
     // texts in row id order: a statement run per entry costs several times the row itself.
-    // OR FAIL, not the default ABORT: a statement of several rows that may need undoing opens
-    // a savepoint, and the full-text table writes out its buffered terms at every savepoint,
-    // one small segment per meeting. The whole transaction is rolled back on a failure anyway.
+    // OR FAIL for the reason kRowsPerInsert gives.
     Result<SQLiteDatabase::Statement*> kindRows =
         database.prepare("INSERT OR FAIL INTO entry_kinds(entry, kind) SELECT ?1 + key, value FROM json_each(?2)");
-    if (!linkRow || !kindRows) {
-        return std::unexpected(!linkRow ? linkRow.error() : kindRows.error());
+    if (!kindRows) {
+        return std::unexpected(kindRows.error());
     }
+    std::vector<Value> linkValues;
     std::int64_t rowid = key * kBlock;
     const std::int64_t blockEnd = (key + 1) * kBlock;
     std::string kinds = "[";
@@ -546,13 +629,14 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         kinds += entryKindText(entry.kind);
         kinds += '"';
         if (entry.kind == EntryKind::claim) {
-            if (Result<void> done = (*linkRow)->run({rowid, optionalText(entry.ref)}); !done) {
-                return done;
-            }
+            linkValues.insert(linkValues.end(), {rowid, optionalText(entry.ref)});
         }
         ++rowid;
     }
     kinds += ']';
+    if (Result<void> done = insertRows(database, linkInserts(), kLinkRowValues, linkValues); !done) {
+        return done;
+    }
     return (*kindRows)->run({key * kBlock, text(kinds)});
 }
 

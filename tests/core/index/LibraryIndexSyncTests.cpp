@@ -162,11 +162,18 @@ TEST_F(LibraryIndexSyncTest, ARebuildIndexesEverythingAgainAsNew) {
         library_.write(*meeting);
     }
     sync();
+    // What the file holds besides rows: its tables, indexes and full-text table, as SQLite keeps
+    // their definitions.
+    const auto definitions = [&] {
+        return queryRows(file(), "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    };
+    const Rows made = definitions();
     const auto rebuilt = index_->rebuild();
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(*rebuilt, report(3, 0, 0, 0));
     EXPECT_EQ(queryRows(file(), "SELECT COUNT(*) FROM entries"), (Rows{{"3"}}));
     EXPECT_EQ(sync(), report(0, 0, 0, 0));
+    EXPECT_EQ(definitions(), made);
 }
 
 TEST_F(LibraryIndexSyncTest, AMeetingBecomesItsRowsAndEntriesInOrder) {
