@@ -200,6 +200,7 @@ ColumnLayout {
                 anchors.margins: 9
                 spacing: 6
                 Label {
+                    objectName: "silenceSymbol"
                     textFormat: Text.PlainText
                     text: column.info.silenceSymbol
                     color: silenceBox.tint
@@ -208,6 +209,7 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                 }
                 Label {
+                    objectName: "silenceText"
                     textFormat: Text.PlainText
                     text: column.info.silenceGuidance
                     color: silenceBox.tint

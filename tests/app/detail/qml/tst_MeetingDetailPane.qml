@@ -66,6 +66,19 @@ TestCase {
         grab("detail-draft")
     }
 
+    // A silent track's guidance sits in its own orange-tinted box behind the silent-waveform sign.
+    function test_aSilentTracksGuidanceIsACautionBox() {
+        const shown = show("silentCall")
+        const box = findChild(shown.pane, "silenceGuidance")
+        tryVerify(() => box.visible)
+        verify(box.radius === 8)
+        fuzzyCompare(box.color.a, 0.1, 0.01)
+        verify(box.color.r > box.color.b, "an orange tint")
+        verify(findChild(box, "silenceSymbol").text === "\u2298")
+        verify(findChild(box, "silenceText").text.length > 0)
+        grab("detail-silent-call")
+    }
+
     function test_aRecordingWithoutArrivingAudioWarnsOnTop() {
         const shown = show("recording")
         tryCompare(findChild(shown.pane, "statusTitle"), "text", "Recording in progress")

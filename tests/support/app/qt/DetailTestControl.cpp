@@ -134,6 +134,20 @@ QString DetailTestControl::meeting(const QString& state) {
             meeting.roughNotes = "Budget, launch";
             meeting.enhancedNotes = "## Decisions\n- Ship on Friday.\n\n## Actions\n- Ana sends the slides.";
         });
+    } else if (state == QLatin1String("silentCall")) {
+        // The microphone spoke; the call's track was transcribed and held no speech.
+        const AudioArtifact microphone = addRecording(id);
+        const AudioArtifact call =
+            LibraryEdits::addRecording(store, id, AudioArtifact::Source::system, WaveFiles::level(24, 0.0f)).first;
+        addPassages(id, microphone, {"Can you hear me?", "Hello?"});
+        change(id, [&](Meeting& meeting) {
+            meeting.state = Meeting::State::ready;
+            meeting.transcribedArtifactIDs.push_back(call.id);
+            meeting.transcriptionRecords.push_back(TranscriptionRecord{
+                .audioArtifactID = microphone.id, .source = microphone.source, .text = "Can you hear me? Hello?"});
+            meeting.transcriptionRecords.push_back(
+                TranscriptionRecord{.audioArtifactID = call.id, .source = call.source, .noSpeech = true});
+        });
     } else if (state == QLatin1String("failed")) {
         change(id, [](Meeting& meeting) {
             meeting.state = Meeting::State::failed;
