@@ -79,6 +79,12 @@ public:
         play(KeyedListDiff::steps(oldToNew, next.size(), changed), oldToNew, changed, next, listener);
         index_ = std::move(nextIndex);
     }
+    // Replaces the rows with `next` without a step: `next` is the list just assigned (its rows
+    // equal to these, with the same ids in the same order), held where the rows so far were not.
+    void rebase(std::vector<Row> next) {
+        if (next.size() != rows_.size()) dropRepeatedIds(next);
+        rows_ = std::move(next);
+    }
     void assign(std::vector<Row> next) {
         struct Quiet final : KeyedListListener {
             void willApply(const KeyedListStep&) override {}

@@ -13,7 +13,7 @@ namespace {
 // The meeting without the fields the passage list never reads (its notes, title, materials,
 // confirmations, questions, usage and edit stamps), so that typing notes or editing a material
 // neither rebuilds the list nor renews the render cache's find hits and roster.
-Meeting passageSubject(const Meeting& meeting) {
+Meeting subjectOf(const Meeting& meeting) {
     Meeting subject = meeting;
     subject.roughNotes.clear();
     subject.enhancedNotes.clear();
@@ -96,10 +96,10 @@ std::optional<RecordingSpace::Warning> MeetingDetailPresenter::recordingSpace(co
 std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInputs inputs) {
     if (passages_ && passageInputs_ == inputs) return passages_;
     MeetingRenderCache& cache = services_.window.renderCache;
-    const Meeting& meeting = inputs.meeting;
+    const Meeting& meeting = *inputs.meeting;
     const PassageRow::Context context{
         .meeting = meeting,
-        .roster = cache.roster(meeting, inputs.yourName),
+        .roster = cache.roster(inputs.meeting, inputs.yourName),
         .available = AvailableAudio{inputs.available},
         .played = inputs.played,
         .playingID = inputs.playingID,
@@ -108,9 +108,19 @@ std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInput
         .actionBlocked = inputs.blocked,
     };
     passages_ = std::make_shared<const PassageList>(
-        PassageList::of(cache.hits(meeting, inputs.query), context, inputs.query, inputs.filter));
+        PassageList::of(cache.hits(inputs.meeting, inputs.query), context, inputs.query, inputs.filter));
     passageInputs_ = std::move(inputs);
     return passages_;
+}
+
+std::shared_ptr<const Meeting> MeetingDetailPresenter::passageSubject(const UUID& meetingID) {
+    const MeetingList& meetings = services_.store.meetings().get();
+    const std::shared_ptr<const Meeting>& stored = meetings.entries()[*meetings.indexOf(meetingID)];
+    if (subject_ && subjectSource_.lock() == stored) return subject_;
+    subjectSource_ = stored;
+    Meeting subject = subjectOf(*stored);
+    if (!subject_ || *subject_ != subject) subject_ = std::make_shared<const Meeting>(std::move(subject));
+    return subject_;
 }
 
 std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(const UUID& meetingID) {
@@ -211,7 +221,7 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     view.linkingStatement = window.selectedEvidenceClaimKey.get().has_value();
     if (view.transcript.showsPassages) {
         view.passages = passages(PassageInputs{
-            .meeting = passageSubject(meeting),
+            .meeting = passageSubject(meetingID),
             .query = window.transcriptQuery.get(),
             .filter = window.speakerFilter.get(),
             .yourName = settings.synced.yourName,

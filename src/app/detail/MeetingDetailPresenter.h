@@ -87,7 +87,8 @@ public:
 private:
     // What the passage list was last built from.
     struct PassageInputs {
-        Meeting meeting;
+        // The same object while the fields the list reads stay as they are.
+        std::shared_ptr<const Meeting> meeting;
         std::string query;
         std::optional<std::string> filter;
         std::optional<std::string> yourName;
@@ -108,12 +109,18 @@ private:
     // watch last measured it; has the watch follow that meeting while its block shows.
     std::optional<RecordingSpace::Warning> recordingSpace(const UUID& meetingID, bool recordingBlock);
     std::shared_ptr<const PassageList> passages(PassageInputs inputs);
+    // The store's meeting `meetingID` as the passage list reads it: built again only when the
+    // store holds another object for it, and kept when the fields the list reads are unchanged.
+    std::shared_ptr<const Meeting> passageSubject(const UUID& meetingID);
 
     MeetingDetailServices& services_;
     const DateFormatter& dates_;
     const DateFormatter& timesOfDay_;
     std::string locale_;
     std::optional<PassageInputs> passageInputs_;
+    // The store's object the subject was last taken from (not kept alive by the presenter).
+    std::weak_ptr<const Meeting> subjectSource_;
+    std::shared_ptr<const Meeting> subject_;
     std::shared_ptr<const PassageList> passages_;
 };
 

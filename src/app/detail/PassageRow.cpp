@@ -18,7 +18,7 @@ PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool
     row.playing = context.playingID == passage.id;
     row.highlighted = context.highlightedID == passage.id;
     row.pinned = pinned;
-    row.playHelp = row.available ? "Play this passage" : "Recording unavailable";
+    row.playHelp = row.available ? playableHelp : unplayableHelp;
     // Only rules the meeting holds can suggest a spelling; asking costs a search of the text.
     if (!context.meeting.termCorrections.empty() || !context.meeting.termNotes.empty()) {
         row.suggestion = MeetingTermContext::suggestion(passage, context.meeting);
@@ -28,7 +28,7 @@ PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool
         row.useSpellingEnabled = !context.actionBlocked;
     }
     row.repairEnabled = row.available && !context.actionBlocked;
-    row.pinTitle = pinned ? "Pinned to my notes" : interview ? "Pin quote candidate" : "Pin to my notes";
+    row.pinTitle = pinned ? pinnedTitle : interview ? quotePinTitle : notesPinTitle;
     row.showsConfirm = context.linkingStatement;
     row.confirmEnabled = row.showsConfirm && row.available && context.played.contains(passage.id);
     return row;

@@ -51,6 +51,12 @@ struct PassageRow {
     // The Report issue menu's last entry, after the problems.
     static constexpr std::string_view exportClipKey = "export";
     static constexpr std::string_view exportClipTitle = "Export audio clip for report…";
+    // A row's play help and pin title, held once and pointed at by every row.
+    static constexpr std::string_view playableHelp = "Play this passage";
+    static constexpr std::string_view unplayableHelp = "Recording unavailable";
+    static constexpr std::string_view pinnedTitle = "Pinned to my notes";
+    static constexpr std::string_view quotePinTitle = "Pin quote candidate";
+    static constexpr std::string_view notesPinTitle = "Pin to my notes";
 
     UUID id;
     std::vector<Pause> pausesBefore;
@@ -63,13 +69,13 @@ struct PassageRow {
     bool playing = false;
     bool highlighted = false;
     bool pinned = false;
-    std::string playHelp;
+    std::string_view playHelp;
     std::optional<MeetingTermSuggestion> suggestion;
     // "Earlier correction: heard → spelled".
     std::string suggestionText;
     bool useSpellingEnabled = false;
     bool repairEnabled = false;
-    std::string pinTitle;
+    std::string_view pinTitle;
     bool showsConfirm = false;
     bool confirmEnabled = false;
 

@@ -26,22 +26,32 @@ const NoteDocument& MeetingRenderCache::document(const std::string& noteText) {
     return *note_;
 }
 
-const SpeakerRoster& MeetingRenderCache::roster(const Meeting& meeting, const std::optional<std::string>& yourName) {
-    if (!cachedRoster_ || rosterMeeting_ != meeting || rosterName_ != yourName) {
-        rosterMeeting_ = meeting;
+namespace {
+
+bool sameMeeting(const std::shared_ptr<const Meeting>& held, const std::shared_ptr<const Meeting>& meeting) {
+    return held && (held == meeting || *held == *meeting);
+}
+
+}  // namespace
+
+const SpeakerRoster& MeetingRenderCache::roster(std::shared_ptr<const Meeting> meeting,
+                                                const std::optional<std::string>& yourName) {
+    if (!cachedRoster_ || !sameMeeting(rosterMeeting_, meeting) || rosterName_ != yourName) {
+        rosterMeeting_ = std::move(meeting);
         rosterName_ = yourName;
         const std::optional<std::string_view> name =
             yourName ? std::optional<std::string_view>(*yourName) : std::nullopt;
-        cachedRoster_.emplace(MeetingSpeakers::speakerRoster(meeting, name));
+        cachedRoster_.emplace(MeetingSpeakers::speakerRoster(*rosterMeeting_, name));
     }
     return *cachedRoster_;
 }
 
-const std::vector<TranscriptHit>& MeetingRenderCache::hits(const Meeting& meeting, const std::string& query) {
-    if (searchMeeting_ != meeting || searchQuery_ != query) {
-        searchMeeting_ = meeting;
+const std::vector<TranscriptHit>& MeetingRenderCache::hits(std::shared_ptr<const Meeting> meeting,
+                                                           const std::string& query) {
+    if (!sameMeeting(searchMeeting_, meeting) || searchQuery_ != query) {
+        searchMeeting_ = std::move(meeting);
         searchQuery_ = query;
-        cachedHits_ = TranscriptSearch::hits(meeting, query);
+        cachedHits_ = TranscriptSearch::hits(*searchMeeting_, query);
     }
     return cachedHits_;
 }

@@ -52,8 +52,10 @@ public:
     MeetingRenderCache fresh() const { return MeetingRenderCache(now_, inspect_); }
 
     const NoteDocument& document(const std::string& noteText);
-    const SpeakerRoster& roster(const Meeting& meeting, const std::optional<std::string>& yourName);
-    const std::vector<TranscriptHit>& hits(const Meeting& meeting, const std::string& query);
+    // The roster and the hits hold the meeting they were computed from (shared, not copied) and
+    // compare it by object first.
+    const SpeakerRoster& roster(std::shared_ptr<const Meeting> meeting, const std::optional<std::string>& yourName);
+    const std::vector<TranscriptHit>& hits(std::shared_ptr<const Meeting> meeting, const std::string& query);
     // The same object while the transcript text and passage texts stay as they are.
     std::shared_ptr<const QuoteCheck> quotes(const Meeting& meeting);
     // The identifiers of the meeting's recordings (not removed) whose files are there.
@@ -70,10 +72,10 @@ private:
     std::optional<std::string> quoteText_;
     std::vector<std::string> quotePassages_;
     std::shared_ptr<const QuoteCheck> quoteCheck_;
-    std::optional<Meeting> rosterMeeting_;
+    std::shared_ptr<const Meeting> rosterMeeting_;
     std::optional<std::string> rosterName_;
     std::optional<SpeakerRoster> cachedRoster_;
-    std::optional<Meeting> searchMeeting_;
+    std::shared_ptr<const Meeting> searchMeeting_;
     std::optional<std::string> searchQuery_;
     std::vector<TranscriptHit> cachedHits_;
     std::optional<UUID> audioMeetingID_;

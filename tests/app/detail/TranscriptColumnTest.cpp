@@ -235,6 +235,20 @@ TEST(PassageRow, pinningIsNamedForInterviewsAndAPinnedPassageSaysSo) {
     EXPECT_TRUE(list.rows[1].pinned);
 }
 
+// A row's fixed texts are one text for every row, not a string of each: a meeting lists
+// hundreds of thousands of passages.
+TEST(PassageRow, theFixedTextsAreSharedByEveryRow) {
+    Transcript transcript;
+    const PassageList list = transcript.list();
+    ASSERT_GE(list.rows.size(), 2u);
+    const PassageRow& first = list.rows[0];
+    const PassageRow& second = list.rows[1];
+    ASSERT_EQ(first.playHelp, second.playHelp);
+    ASSERT_EQ(first.pinTitle, second.pinTitle);
+    EXPECT_EQ(first.playHelp.data(), second.playHelp.data());
+    EXPECT_EQ(first.pinTitle.data(), second.pinTitle.data());
+}
+
 TEST(PassageRow, anEarlierCorrectionOffersItsSpelling) {
     Transcript transcript;
     MeetingTermCorrection correction;

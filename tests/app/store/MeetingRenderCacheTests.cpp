@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 namespace nolt::test {
 namespace {
@@ -91,12 +92,20 @@ TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
     TranscriptSegment passage;
     passage.text = "budget talk";
     meeting.transcriptSegments.push_back(passage);
-    EXPECT_EQ(cache.hits(meeting, "budget").size(), 1u);
-    EXPECT_TRUE(cache.hits(meeting, "lunch").empty());
+    const auto before = std::make_shared<const Meeting>(meeting);
+    EXPECT_EQ(cache.hits(before, "budget").size(), 1u);
+    EXPECT_TRUE(cache.hits(before, "lunch").empty());
     meeting.transcriptSegments[0].text = "lunch talk";
-    EXPECT_EQ(cache.hits(meeting, "lunch").size(), 1u);
-    const SpeakerRoster& roster = cache.roster(meeting, std::nullopt);
-    EXPECT_EQ(&cache.roster(meeting, std::nullopt), &roster);
+    const auto edited = std::make_shared<const Meeting>(meeting);
+    EXPECT_EQ(cache.hits(edited, "lunch").size(), 1u);
+    const SpeakerRoster& roster = cache.roster(edited, std::nullopt);
+    EXPECT_EQ(&cache.roster(edited, std::nullopt), &roster);
+    // An equal meeting in another object is the same input.
+    EXPECT_EQ(&cache.roster(std::make_shared<const Meeting>(meeting), std::nullopt), &roster);
+    // The meetings are held as given, not copied (by the hits and the roster), and the one
+    // before is let go.
+    EXPECT_EQ(edited.use_count(), 3);
+    EXPECT_EQ(before.use_count(), 1);
 }
 
 TEST(MeetingRenderCache, onlyRealNonEmptyFilesArePlayable) {

@@ -38,6 +38,8 @@ public:
     }
 
 protected:
+    // Replaces the rows just assigned with equal ones held elsewhere, with no signal.
+    void rebase(std::vector<Row> rows) { list_.rebase(std::move(rows)); }
     // The value of `role` for `row`; an unknown role gives an empty QVariant.
     virtual QVariant value(const Row& row, int role) const = 0;
 

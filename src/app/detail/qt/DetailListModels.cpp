@@ -3,6 +3,8 @@
 #include <QList>
 #include <QUrl>
 
+#include <utility>
+
 #include "DetailValues.h"
 #include "PartWarningValue.h"
 #include "PauseValue.h"
@@ -13,6 +15,18 @@ namespace nolt {
 using namespace DetailValues;
 
 // --- Passages ----------------------------------------------------------------------------------
+
+void PassageListModel::assign(std::shared_ptr<const PassageList> list) {
+    std::vector<SharedPassageRow> rows;
+    if (list) {
+        rows.reserve(list->rows.size());
+        for (const PassageRow& row : list->rows) rows.push_back({&row});
+    }
+    // Rows left as they were point into the list shown so far until they are rebased.
+    const std::shared_ptr<const PassageList> previous = std::exchange(shown_, std::move(list));
+    KeyedListModel::assign(rows);
+    rebase(std::move(rows));
+}
 
 QHash<int, QByteArray> PassageListModel::roleNames() const {
     return {{passageIDRole, "passageID"},
@@ -41,7 +55,8 @@ int PassageListModel::rowOf(const QString& passageID) const {
     return index ? static_cast<int>(*index) : -1;
 }
 
-QVariant PassageListModel::value(const PassageRow& row, int role) const {
+QVariant PassageListModel::value(const SharedPassageRow& shared, int role) const {
+    const PassageRow& row = *shared.row;
     switch (role) {
         case passageIDRole: return id(row.id);
         case pausesRole: {

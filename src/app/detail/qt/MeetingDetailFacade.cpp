@@ -477,7 +477,7 @@ void MeetingDetailFacade::refresh() {
     if (view_) {
         show(*view_);
     } else {
-        passages_.assign({});
+        passages_.assign(nullptr);
         recordings_.assign({});
         materials_.assign({});
         pinned_.assign({});
@@ -490,11 +490,15 @@ void MeetingDetailFacade::refresh() {
     const Meeting* meeting = meetingID_ ? services_.store.meeting(*meetingID_) : nullptr;
     const QString rough = meeting ? text(meeting->roughNotes) : QString();
     const QString enhanced = meeting ? text(meeting->enhancedNotes) : QString();
-    const QString full = meeting ? text(TranscriptEdits::transcript(services_.store, *meetingID_)) : QString();
-    if (rough != roughNotes_ || enhanced != enhancedNotes_ || full != fullTranscript_) {
+    const bool fullShown = meeting && view_ && !view_->transcript.showsPassages;
+    std::optional<QString> full;
+    if (fullShown) full = text(TranscriptEdits::transcript(services_.store, *meetingID_));
+    // Behind the passages a text read before is let go: it is built again when read.
+    const bool fullChanged = fullShown ? full != fullTranscript_ : fullTranscript_.has_value();
+    if (rough != roughNotes_ || enhanced != enhancedNotes_ || fullChanged) {
         roughNotes_ = rough;
         enhancedNotes_ = enhanced;
-        fullTranscript_ = full;
+        fullTranscript_ = std::move(full);
         emit textsChanged();
     }
     emit refreshed();
@@ -545,7 +549,7 @@ void MeetingDetailFacade::show(const MeetingDetailPresenter::View& view) {
     take(std::move(transcript), transcript_, [this] { emit transcriptChanged(); });
     if (view.passages != shownPassages_) {
         shownPassages_ = view.passages;
-        passages_.assign(view.passages->rows);
+        passages_.assign(view.passages);
     }
     recordings_.assign(view.transcript.recordings);
     materials_.assign(view.materials);
@@ -814,6 +818,12 @@ void MeetingDetailFacade::exportClip(const QString& passageID) {
 
 void MeetingDetailFacade::toggleRawTranscript() {
     services_.window.showRawTranscript.set(!services_.window.showRawTranscript.get());
+}
+QString MeetingDetailFacade::fullTranscript() const {
+    if (!fullTranscript_) {
+        fullTranscript_ = meetingID_ ? text(TranscriptEdits::transcript(services_.store, *meetingID_)) : QString();
+    }
+    return *fullTranscript_;
 }
 void MeetingDetailFacade::setTranscriptText(const QString& value) {
     withMeeting([&](const UUID& meetingID) {

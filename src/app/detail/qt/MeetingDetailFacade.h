@@ -120,7 +120,7 @@ public:
     QString highlightedPassageID() const;
     QString roughNotes() const { return roughNotes_; }
     QString enhancedNotes() const { return enhancedNotes_; }
-    QString fullTranscript() const { return fullTranscript_; }
+    QString fullTranscript() const;
 
     // --- The status bar and the header ---------------------------------------------------------
     Q_INVOKABLE void performPrimary();
@@ -244,7 +244,9 @@ private:
     TranscriptPaneValue transcript_;
     QString roughNotes_;
     QString enhancedNotes_;
-    QString fullTranscript_;
+    // Built while the full text shows; behind the passages only once read, so that the text of a
+    // long transcript is not rebuilt at every refresh nobody reads it at.
+    mutable std::optional<QString> fullTranscript_;
     PassageListModel passages_;
     SavedRecordingListModel recordings_;
     MaterialListModel materials_;

@@ -1,8 +1,9 @@
 // The detail pane's facades over the real store and app model: the passage list under
 // QAbstractItemModelTester as find and the speaker filter narrow it, one queued refresh for
-// many changes, typing notes leaving the passage list alone, the materials and their
+// many changes, the passage model pointing at the shown list's rows rather than copying them,
+// typing notes leaving the passage list alone, the materials and their
 // thumbnails, the material details editor opened through the window's state, the full text in
-// the sides' names, and the header's folder, tag and template menus.
+// the sides' names (built behind the passages only when read), and the header's folder, tag and template menus.
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QImage>
@@ -118,6 +119,33 @@ private slots:
         QCOMPARE(detail().header().title, QStringLiteral("Three"));
     }
 
+    void thePassageModelPointsAtTheShownListsRows() {
+        PassageListModel passages;
+        QAbstractItemModelTester tester(&passages, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto first = std::make_shared<PassageList>();
+        for (const char* text : {"Welcome, everyone.", "We ship on Friday."}) {
+            first->rows.push_back(PassageRow{.id = UUID::random(), .text = text});
+        }
+        const std::weak_ptr<const PassageList> before = first;
+        passages.assign(first);
+        QCOMPARE(passages.list()[1].row, &first->rows[1]);
+        auto second = std::make_shared<PassageList>(*first);
+        second->rows[1].text = "We ship on Monday.";
+        first.reset();
+        QSignalSpy changed(&passages, &QAbstractItemModel::dataChanged);
+        passages.assign(second);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 1);
+        // The row left as it was no longer keeps the list shown before.
+        QVERIFY(before.expired());
+        QCOMPARE(passages.list()[0].row, &second->rows[0]);
+        QCOMPARE(passages.data(passages.index(1), PassageListModel::textRole).toString(),
+                 QStringLiteral("We ship on Monday."));
+        passages.assign(nullptr);
+        QCOMPARE(passages.rowCount(), 0);
+    }
+
     void typingNotesLeavesThePassageListAlone() {
         const UUID id = meeting({"Welcome, everyone.", "We ship on Friday."});
         detail().setMeetingID(QString::fromStdString(id.text()));
@@ -162,6 +190,25 @@ private slots:
         settle();
         QCOMPARE(detail().fullTranscript(), typed);
         QCOMPARE(built_.parts->store->meeting(id)->transcript(), generated + "\n[00:08 System audio] Friday works.");
+    }
+
+    void behindThePassagesTheFullTextIsBuiltOnlyWhenRead() {
+        const UUID id = meeting({"Welcome, everyone.", "We ship on Friday."});
+        detail().setMeetingID(QString::fromStdString(id.text()));
+        settle();
+        QSignalSpy texts(&detail(), &MeetingDetailFacade::textsChanged);
+        built_.parts->change(id,
+                             [](Meeting& meeting) { meeting.generatedTranscript = "[00:00 Mic] Welcome, everyone."; });
+        settle();
+        QCOMPARE(texts.count(), 0);
+        QCOMPARE(detail().fullTranscript(), QStringLiteral("[00:00 You] Welcome, everyone."));
+        detail().toggleRawTranscript();
+        settle();
+        QCOMPARE(detail().fullTranscript(), QStringLiteral("[00:00 You] Welcome, everyone."));
+        built_.parts->change(id, [](Meeting& meeting) { meeting.generatedTranscript = "[00:04 Mic] Friday."; });
+        settle();
+        QCOMPARE(texts.count(), 1);
+        QCOMPARE(detail().fullTranscript(), QStringLiteral("[00:04 You] Friday."));
     }
 
     void aGoneMeetingShowsNothing() {
