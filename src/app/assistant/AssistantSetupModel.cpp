@@ -156,7 +156,8 @@ void AssistantSetupModel::writeConfiguration() {
     }
     const std::string kept = backedUp ? "; the file as it was before Nolt first changed it is still kept as "
                                       : "; the earlier file is kept as ";
-    written_.set("Nolt is in " + shown + (existing.empty() && !backedUp ? "." : kept + shownPath(backup, needs_.home) + "."));
+    written_.set("Nolt is in " + shown +
+                 (existing.empty() && !backedUp ? "." : kept + shownPath(backup, needs_.home) + "."));
     detect();
 }
 
