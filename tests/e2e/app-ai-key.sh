@@ -65,7 +65,7 @@ grep -rq "sk-e2e-test-key" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
 keys Escape
 
 process_spoken_standup
-wait_for_name_starting "Note, unverified: The standup moves to half past nine on Monday, written with the key."
+wait_for_name_starting "Note, unverified: ⁨The standup moves to half past nine on Monday, written with the key."
 grep -q "POST /v1/chat/completions Bearer sk-e2e-test-key" "$requests" || fail "the notes did not come from the provider"
 screenshot e2e-ai-key-notes.png
 

@@ -71,7 +71,7 @@ keys Escape
 
 # A recording imported into a new meeting: transcribed here, its notes written by the tool.
 process_spoken_standup
-wait_for_name_starting "Note, unverified: The standup moves to half past nine on Monday, written by the subscription."
+wait_for_name_starting "Note, unverified: ⁨The standup moves to half past nine on Monday, written by the subscription."
 [ -s "$XDG_RUNTIME_DIR/claude-runs.txt" ] || fail "the notes did not come from the claude tool"
 grep -q -- "--model sonnet" "$XDG_RUNTIME_DIR/claude-runs.txt" || fail "the tool was not asked with its default model"
 screenshot e2e-ai-subscription-notes.png

@@ -99,7 +99,7 @@ row_named() {
 
 start_app
 press "Try a demo meeting (2 min)"
-wait_for_names "Decision, unverified: The launch is set for Friday, October 9." "Skip tour"
+wait_for_names "Decision, unverified: ⁨The launch is set for Friday, October 9.⁩" "Skip tour"
 press "Skip tour"
 wait_gone "Skip tour"
 
@@ -114,17 +114,17 @@ wait_for_names "Saved recordings (1)"
 type_into "My notes" "The launch moves to Friday." --role text
 press "Process audio"
 # Transcribing and writing run under the sanitizers: on two busy cores this took over a minute.
-window_wait=180 wait_for_names "Decision, unverified: The launch moves to Friday."
+window_wait=180 wait_for_names "Decision, unverified: ⁨The launch moves to Friday.⁩"
 
 # --- Instant results and a passage opened ------------------------------------------------------
 open_ask
 type_into "Question" "When is the launch?"
-demo_row="$(row_named ": The launch is set for Friday, October 9.")"
+demo_row="$(row_named ": ⁨The launch is set for Friday, October 9.⁩")"
 wait_for_names "$demo_row"
 screenshot e2e-ask-instant.png
 press "Open in meeting" --within "$demo_row"
 wait_gone "Write an answer"
-wait_for_names "Decision, unverified: The launch is set for Friday, October 9."
+wait_for_names "Decision, unverified: ⁨The launch is set for Friday, October 9.⁩"
 wait_until "focused the decision's passage" field_shows "Find a phrase or claim" ""
 focused_text="$(a11y text "Find a phrase or claim")"
 echo "app-ask: the decision opened at the passage \"$focused_text\""

@@ -109,7 +109,7 @@ screenshot e2e-assistant-setup.png
 # Cursor, found, gets Nolt's entry beside the other one; Codex gets its table.
 wait_for_names "Cursor found on this computer (~/.cursor)."
 press "Add Nolt to Cursor's configuration"
-wait_for_names "Nolt is in ~/.cursor/mcp.json; the earlier file is kept as ~/.cursor/mcp.json.nolt-backup."
+wait_for_names "Nolt is in ⁨~/.cursor/mcp.json⁩; the earlier file is kept as ⁨~/.cursor/mcp.json.nolt-backup⁩."
 python3 -c 'import json,sys; s=json.load(open(sys.argv[1]))["mcpServers"]; assert s["github"]["command"]=="gh-mcp"; assert s["nolt"]["command"]==sys.argv[2] and s["nolt"]["args"]==["--library",sys.argv[3]]' \
   "$HOME/.cursor/mcp.json" "$helper" "$library" || fail "~/.cursor/mcp.json: $(cat "$HOME/.cursor/mcp.json")"
 # The person's Codex file names an older Nolt as an inline table beside another server; Nolt's
@@ -126,12 +126,12 @@ codex_holds_nolt() {
 }
 press "Codex CLI"
 press "Add Nolt to Codex CLI's configuration"
-wait_for_names "Nolt is in ~/.codex/config.toml; the earlier file is kept as ~/.codex/config.toml.nolt-backup." \
+wait_for_names "Nolt is in ⁨~/.codex/config.toml⁩; the earlier file is kept as ⁨~/.codex/config.toml.nolt-backup⁩." \
   "Nolt is already in Codex CLI's configuration."
 codex_holds_nolt
 head -1 "$HOME/.codex/config.toml" | grep -xF "# my Codex settings" >/dev/null || fail "the person's comment is gone"
 press "Add Nolt to Codex CLI's configuration"
-wait_for_names "Nolt is in ~/.codex/config.toml; the file as it was before Nolt first changed it is still kept as ~/.codex/config.toml.nolt-backup."
+wait_for_names "Nolt is in ⁨~/.codex/config.toml⁩; the file as it was before Nolt first changed it is still kept as ⁨~/.codex/config.toml.nolt-backup⁩."
 codex_holds_nolt
 screenshot e2e-assistant-configured.png
 # Troubleshooting rebuilds the index the helper reads: the one meeting so far.

@@ -244,7 +244,7 @@ check_package() {
   ! ls -a "$files" | grep "^\.nolt-package-" >/dev/null || fail "a staging folder was left: $(ls -a "$files")"
 }
 open_demo_meeting
-wait_for_names "Review and share" "Decision, confirmed: A failed payment must show a clear recovery message."
+wait_for_names "Review and share" "Decision, confirmed: ⁨A failed payment must show a clear recovery message.⁩"
 press "File"
 press "Export" --role "menu item"
 wait_for_names "Confirmed Notes Package…"

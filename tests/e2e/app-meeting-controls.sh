@@ -70,13 +70,13 @@ press "Unfiled" --role "menu item"
 wait_for_names "Folder: Unfiled" "⁨Launch work⁩, 0 meetings"
 wait_for_meetings 'not demo.get("folderID")' "the demo unfiled"
 press "Folder: Unfiled"
-press "Launch work" --role "menu item"
+press "⁨Launch work⁩" --role "menu item"
 wait_for_names "Folder: ⁨Launch work⁩" "⁨Launch work⁩, 1 meeting"
 wait_for_meetings 'demo.get("folderID") == folders.get("Launch work")' "the demo filed again"
 
 # A statement's passage played through its own action: its row in the transcript, scrolled out
 # of the window, says "Pause" while the passage plays and "Play" again once its few seconds end.
-press "Decision, confirmed: A failed payment must show a clear recovery message." --action "Play passage"
+press "Decision, confirmed: ⁨A failed payment must show a clear recovery message.⁩" --action "Play passage"
 # One look reads both: under the sanitizers a second read of the tree outlasts the passage.
 a11y wait-next "Pause" "The team agreed that a failed payment must show a clear recovery message." --hidden ||
   fail "the playing row is not the statement's passage"

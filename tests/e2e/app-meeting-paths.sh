@@ -71,7 +71,7 @@ start_app
 press "Skip for now"
 wait_for_names "Your conversations, connected."
 open_demo_meeting
-wait_for_names "Review and share" "Decision, confirmed: A failed payment must show a clear recovery message." \
+wait_for_names "Review and share" "Decision, confirmed: ⁨A failed payment must show a clear recovery message.⁩" \
   "Demo audio (synthetic voice)" "$first_passage"
 [ "$(a11y text "Meeting title")" = "$demo_title" ] || fail "the demo meeting's title field does not show \"$demo_title\""
 wait_for_meetings 'demo["audio"] and len(demo["transcriptSegments"]) == 15' "the demo meeting with its recording"
@@ -92,7 +92,7 @@ screenshot e2e-paths-tag-removed.png
 # A statement's own "Choose another passage" action searches the transcript for it, and the
 # header hides and shows the transcript.
 statement="The launch is set for Friday, October 9."
-press "Decision, unverified: $statement" --action "Choose another passage"
+press "Decision, unverified: ⁨$statement⁩" --action "Choose another passage"
 for _ in $(seq 100); do
   [ "$(a11y text "Find a phrase or claim")" = "$statement" ] && break
   sleep 0.1

@@ -9,12 +9,18 @@
 #include "core/async/Awaitables.h"
 #include "platform/desktop/Desktop.h"
 #include "core/text/CountText.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
 namespace {
 
 constexpr std::uintmax_t readLimit = 2'000'000;
+
+// The configuration file as its sentences name it: under the home folder, isolated like any path.
+std::string shownPath(const std::filesystem::path& file, const std::filesystem::path& home) {
+    return OutsideText::isolated("~/" + file.lexically_relative(home).string());
+}
 
 }  // namespace
 
@@ -101,7 +107,7 @@ std::string AssistantSetupModel::editCaption() const {
         return client_.get() == AssistantSetup::Client::claudeDesktop ? "Nolt never edits other apps' settings for you."
                                                                       : "";
     }
-    const std::string shown = "~/" + file->lexically_relative(needs_.home).string();
+    const std::string shown = shownPath(*file, needs_.home);
     return "Nolt edits only " + shown + ", keeping every other entry there and a copy of the earlier file.";
 }
 
@@ -109,7 +115,7 @@ void AssistantSetupModel::writeConfiguration() {
     const std::optional<std::filesystem::path> file = AssistantSetup::editableConfiguration(client_.get(), needs_.home);
     if (!file) return;
     FileSystem& files = needs_.files;
-    const std::string shown = "~/" + file->lexically_relative(needs_.home).string();
+    const std::string shown = shownPath(*file, needs_.home);
     // A file that is the person's link to one kept elsewhere (a dotfiles folder) stays a link:
     // the file it leads to is replaced beside itself, and a link that leads nowhere is left alone.
     std::filesystem::path target = *file;
@@ -150,7 +156,8 @@ void AssistantSetupModel::writeConfiguration() {
     }
     const std::string kept = backedUp ? "; the file as it was before Nolt first changed it is still kept as "
                                       : "; the earlier file is kept as ";
-    written_.set("Nolt is in " + shown + (existing.empty() && !backedUp ? "." : kept + shown + ".nolt-backup."));
+    written_.set("Nolt is in " + shown +
+                 (existing.empty() && !backedUp ? "." : kept + shownPath(backup, needs_.home) + "."));
     detect();
 }
 

@@ -230,7 +230,8 @@ Prompt MarkdownExportCommands::summaryAlert(const MarkdownExportSummary& summary
     }
     std::vector<std::string> warnings;
     for (const MarkdownExportResult& result : summary.results) {
-        for (const std::string& warning : result.warnings) warnings.push_back(result.title + ": " + warning);
+        for (const std::string& warning : result.warnings)
+            warnings.push_back(OutsideText::isolated(result.title) + ": " + warning);
     }
     if (!warnings.empty()) entries.push_back(joinedFirst(warnings, kShownLines));
     if (!summary.skipped.empty()) {

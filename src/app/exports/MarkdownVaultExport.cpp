@@ -13,6 +13,7 @@
 #include "core/text/CaseMapping.h"
 #include "core/text/CharacterProperties.h"
 #include "core/text/Graphemes.h"
+#include "core/text/OutsideText.h"
 #include "core/text/Utf8.h"
 #include "core/text/Whitespace.h"
 
@@ -401,7 +402,8 @@ MarkdownExportSummary exportAll(std::vector<Pair> meetings, const fs::path& to, 
         if (outcomes[i]) {
             summary.results.push_back(std::move(*outcomes[i]));
         } else {
-            summary.failures.push_back(sources[i].meeting.title + ": " + outcomes[i].error().description);
+            summary.failures.push_back(OutsideText::isolated(sources[i].meeting.title) + ": " +
+                                       outcomes[i].error().description);
         }
     }
     return summary;

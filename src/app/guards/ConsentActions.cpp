@@ -6,6 +6,7 @@
 
 #include "core/capture/CaptureRecovery.h"
 #include "core/retention/MeetingConsent.h"
+#include "core/text/OutsideText.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/text/CaseMapping.h"
 #include "core/transcript/TranscriptTimeline.h"
@@ -138,7 +139,7 @@ std::vector<std::string> ConsentActions::discardRecording(const std::vector<Audi
     for (const std::string& path : toDelete) {
         if (keptPaths.contains(path)) continue;
         const std::expected<bool, std::string> deleted = deleteFile(path, folder);
-        if (!deleted) failures.push_back(path + ": " + deleted.error());
+        if (!deleted) failures.push_back(OutsideText::isolated(path) + ": " + deleted.error());
     }
 
     store_.modify(
@@ -187,7 +188,7 @@ std::expected<ConsentRemovalReport, std::string> ConsentActions::removeOtherPart
         if (part.source != Source::system || part.isRemoved()) continue;
         const std::expected<bool, std::string> deleted = deleteFile(part.relativePath, folder);
         if (!deleted) {
-            report.failures.push_back(part.relativePath + ": " + deleted.error());
+            report.failures.push_back(OutsideText::isolated(part.relativePath) + ": " + deleted.error());
             continue;
         }
         if (*deleted) ++report.deletedFiles;

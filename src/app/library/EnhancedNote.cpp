@@ -7,6 +7,7 @@
 #include "core/ask/HedgeCheck.h"
 #include "core/notes/NoteDocument.h"
 #include "core/text/AudioTimeText.h"
+#include "core/text/OutsideText.h"
 
 namespace nolt {
 
@@ -133,7 +134,7 @@ std::vector<EnhancedNote::Row> EnhancedNote::rows(const Meeting& meeting, const 
                 row.text = NoteMarkup::styledText(text);
             }
             row.accessibleLabel = std::string(kindWord(claim.kind)) + ", " + std::string(stateWords(row.state)) + ": " +
-                                  NoteMarkup::plainText(text);
+                                  OutsideText::isolated(NoteMarkup::plainText(text));
             rows.push_back(std::move(row));
         }
     }

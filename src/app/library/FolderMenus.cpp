@@ -1,6 +1,7 @@
 #include "app/library/FolderMenus.h"
 
 #include "core/model/MeetingTags.h"
+#include "core/text/OutsideText.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ std::vector<FolderMenuItem> items(const MeetingStore& store, const UUID& meeting
         const bool isCurrent = current && current->id == folder.id;
         items.push_back({.kind = FolderMenuItem::Kind::folder,
                          .folderID = folder.id,
-                         .title = folder.name,
+                         .title = OutsideText::isolated(folder.name),
                          .checked = checks && isCurrent,
                          .enabled = checks || !isCurrent});
     }

@@ -54,8 +54,8 @@ TEST_F(AssistantSetupModelTest, ALinkedConfigurationStaysALinkAndItsFileIsEdited
     fs::create_symlink("../../dotfiles/codex.toml", config);
 
     EXPECT_EQ(addToCodex(),
-              "Nolt is in ~/.codex/config.toml; the earlier file is kept as "
-              "~/.codex/config.toml.nolt-backup.");
+              "Nolt is in \u2068~/.codex/config.toml\u2069; the earlier file is kept as "
+              "\u2068~/.codex/config.toml.nolt-backup\u2069.");
     ASSERT_TRUE(fs::is_symlink(config));
     EXPECT_EQ(fs::read_symlink(config), "../../dotfiles/codex.toml");
     const std::string edited = readFile(kept);
@@ -72,7 +72,7 @@ TEST_F(AssistantSetupModelTest, ALinkThatLeadsNowhereIsLeftAsItIsWithTheReason) 
 
     const std::string said = addToCodex();
     EXPECT_TRUE(
-        said.starts_with("Nolt left ~/.codex/config.toml as it is: it is a link to a file that cannot be "
+        said.starts_with("Nolt left \u2068~/.codex/config.toml\u2069 as it is: it is a link to a file that cannot be "
                          "reached ("))
         << said;
     ASSERT_TRUE(fs::is_symlink(config));
@@ -86,9 +86,9 @@ TEST_F(AssistantSetupModelTest, EachClientSaysWhatNoltEditsAndOnlyClaudeDesktopT
         // Its setup is a command the person runs, which does edit Claude Code's settings.
         {AssistantSetup::Client::claudeCode, ""},
         {AssistantSetup::Client::codex,
-         "Nolt edits only ~/.codex/config.toml, keeping every other entry there and a copy of the earlier file."},
+         "Nolt edits only \u2068~/.codex/config.toml\u2069, keeping every other entry there and a copy of the earlier file."},
         {AssistantSetup::Client::cursor,
-         "Nolt edits only ~/.cursor/mcp.json, keeping every other entry there and a copy of the earlier file."},
+         "Nolt edits only \u2068~/.cursor/mcp.json\u2069, keeping every other entry there and a copy of the earlier file."},
     };
     AssistantSetupModel model(needs());
     for (const auto& [client, caption] : cases) {

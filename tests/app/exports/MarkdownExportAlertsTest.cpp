@@ -64,7 +64,8 @@ TEST(MarkdownExportAlerts, TheSummaryCountsKeepsFiveLinesOfEachKindAndNamesTheFo
     EXPECT_EQ(alert.message,
               "1 already up to date.\n\n"
               "1 had been edited, so Nolt kept your version and saved a new copy beside it.\n\n"
-              "Weekly sync: w1\nWeekly sync: w2\nWeekly sync: w3\nWeekly sync: w4\nWeekly sync: w5\n\n"
+              "\u2068Weekly sync\u2069: w1\n\u2068Weekly sync\u2069: w2\n\u2068Weekly sync\u2069: w3\n\u2068Weekly "
+              "sync\u2069: w4\n\u2068Weekly sync\u2069: w5\n\n"
               "Skipped while recording: Standup, Retro.\n\n"
               "Could not export 7:\na: x\nb: x\nc: x\nd: x\ne: x");
 

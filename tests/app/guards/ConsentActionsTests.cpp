@@ -12,6 +12,7 @@
 #include <set>
 
 #include "core/retention/MeetingConsent.h"
+#include "core/text/OutsideText.h"
 #include "support/TestSupport.h"
 #include "support/app/StoreServices.h"
 
@@ -138,9 +139,10 @@ TEST_F(ConsentActionsTest, EachActionDeletesOnlyItsOwnFilesInsideTheMeetingFolde
                  t.actions->discardRecording(t.secondRun(), t.id, Timestamp(1000), Timestamp(2000));
              t.services.faults.clearFaults();
              ASSERT_EQ(failures.size(), 1u);
-             EXPECT_TRUE(failures[0].starts_with(sys2 + ": ")) << failures[0];
+             EXPECT_TRUE(failures[0].starts_with(OutsideText::isolated(sys2) + ": ")) << failures[0];
              ASSERT_TRUE(t.stored().error);
-             EXPECT_TRUE(t.stored().error->starts_with("Some discarded audio could not be deleted: " + sys2 + ": "));
+             EXPECT_TRUE(t.stored().error->starts_with(
+                 "Some discarded audio could not be deleted: " + OutsideText::isolated(sys2) + ": "));
          },
          {mic1, sys1, sys2, mic3, sys3}},
     };

@@ -71,10 +71,10 @@ TEST_F(NoteFixture, BlocksBecomeRowsWithStatementsMarkedByState) {
     EXPECT_EQ(body.cells, (std::vector<std::string>{"c", "d"}));
     const Row flagged = find([](const Row& r) { return r.state == State::notSupported; });
     EXPECT_EQ(flagged.text, "Ship it.");
-    EXPECT_EQ(flagged.accessibleLabel, "Decision, not supported: Ship it.");
+    EXPECT_EQ(flagged.accessibleLabel, "Decision, not supported: \u2068Ship it.\u2069");
     const Row quoted = find([](const Row& r) { return r.state == State::quoteNotFound; });
     EXPECT_EQ(quoted.accessibleLabel,
-              "Decision, unverified, quote not found in transcript: They said \"we launch tomorrow\".");
+              "Decision, unverified, quote not found in transcript: \u2068They said \"we launch tomorrow\".\u2069");
     EXPECT_EQ(EnhancedNote::symbol(State::quoteNotFound), "quote.bubble");
     EXPECT_EQ(EnhancedNote::help(State::unverified), "Unverified: not yet checked against the audio");
 }

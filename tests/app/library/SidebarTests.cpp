@@ -338,7 +338,7 @@ TEST_F(SidebarTest, FolderMenusTreatADeletedFolderAsUnfiled) {
     std::vector<FolderMenuItem> header = FolderMenus::headerItems(*store, id);
     ASSERT_EQ(header.size(), 3u);
     EXPECT_TRUE(header[0].checked);
-    EXPECT_EQ(header[1].title, "Kept");
+    EXPECT_EQ(header[1].title, "\u2068Kept\u2069");
     EXPECT_EQ(header[2].title, "New folder…");
     EXPECT_TRUE(header[2].dividerBefore);
     std::vector<FolderMenuItem> move = FolderMenus::moveItems(*store, id);
@@ -349,6 +349,13 @@ TEST_F(SidebarTest, FolderMenusTreatADeletedFolderAsUnfiled) {
     EXPECT_TRUE(move[0].enabled);
     EXPECT_FALSE(move[1].enabled);
     EXPECT_FALSE(move[1].checked);
+}
+
+TEST_F(SidebarTest, AFolderMenuNamesAFolderCleanedAndIsolated) {
+    folderNamed(std::string("Q3 \u202Eplan") + '\0' + "x");
+    const UUID id = add("Meeting", 1, [](Meeting&) {});
+    EXPECT_EQ(FolderMenus::headerItems(*store, id)[1].title, "\u2068Q3 planx\u2069");
+    EXPECT_EQ(FolderMenus::moveItems(*store, id)[1].title, "\u2068Q3 planx\u2069");
 }
 
 TEST(MeetingTagsEditorTest, CommitsTypedTagsByTheirRules) {

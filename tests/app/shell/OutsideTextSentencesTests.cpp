@@ -15,6 +15,7 @@
 #include "app/exports/ExportAlert.h"
 #include "app/exports/MarkdownExportCommands.h"
 #include "app/followups/FollowUpReminderExport.h"
+#include "app/library/EnhancedNote.h"
 #include "app/nudges/NudgeTexts.h"
 #include "app/onboarding/SetupFlow.h"
 #include "app/people/PersonConversationsEditor.h"
@@ -23,6 +24,8 @@
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/store/MeetingSearch.h"
 #include "core/assistant/AssistantRequestApplier.h"
+#include "core/base/ManualClock.h"
+#include "core/files/PosixFileSystem.h"
 #include "core/storage/StorageNotices.h"
 #include "segments/ImportError.h"
 
@@ -72,6 +75,20 @@ std::string searchExcerpt(const std::string& tag) {
     meeting.folderID = folders.folders[0].id;
     meeting.setTags({tag});
     return MeetingSearch::results(MeetingList::of({meeting}), "folder:Work", folders).at(0).excerpt;
+}
+
+// A screen reader's label of a note's statement ends in the statement a model wrote.
+std::string statementLabel(const std::string& statement) {
+    ManualClock clock;
+    PosixFileSystem files;
+    EnhancedNote note{MeetingRenderCache(clock, files)};
+    Meeting meeting = meetingTitled("Standup");
+    meeting.enhancedNotes = "## Decisions\n- " + statement;
+    const EnhancedNote::Playback playback{.hasAudio = [](const TranscriptSegment&) { return true; }};
+    for (const EnhancedNote::Row& row : note.rows(meeting, std::nullopt, playback)) {
+        if (row.kind == EnhancedNote::Row::Kind::claim) return row.accessibleLabel;
+    }
+    return "";
 }
 
 TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
@@ -132,6 +149,7 @@ TEST(OutsideTextSentences, everySentenceShowsAnOutsideTitleCleanedAndIsolated) {
                  .systemAudioStatus()
                  .text;
          }},
+        {"a note's statement read aloud", statementLabel},
         {"a task list a follow-up went to",
          [](const std::string& t) { return FollowUpReminderExport::Result{.listName = t}.message(); }},
         {"a brief's way to its meeting",

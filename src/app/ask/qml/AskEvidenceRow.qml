@@ -34,8 +34,8 @@ ColumnLayout {
     spacing: 4
     // A screen reader reads each row as one item, named by what it is.
     Accessible.role: Accessible.ListItem
-    Accessible.name: rowKind === "item" ? badge + ": " + rowTitle
-                     : rowKind === "source" ? "Source %1: %2".arg(sourceNumber).arg(rowTitle)
+    Accessible.name: rowKind === "item" ? badge + ": " + App.isolated(rowTitle)
+                     : rowKind === "source" ? "Source %1: %2".arg(sourceNumber).arg(App.isolated(rowTitle))
                      : rowKind === "meeting" ? App.isolated(rowTitle) + ", " + rowDetail
                      : rowTitle
 

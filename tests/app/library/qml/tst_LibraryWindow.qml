@@ -206,7 +206,7 @@ TestCase {
         tryVerify(() => folders.opened)
         let design = null
         for (let index = 0; index < folders.count; ++index) {
-            if (folders.itemAt(index).text === "Design") design = folders.itemAt(index)
+            if (folders.itemAt(index).text === "\u2068Design\u2069") design = folders.itemAt(index)
         }
         verify(design, "the menu offers the folder Design")
         // "New folder…" stands apart from the folders, after a line.
