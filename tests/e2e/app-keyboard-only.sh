@@ -7,7 +7,10 @@
 # and the "Set up local AI" sheet, which takes the focus, keeps Tab inside and gives the focus
 # back to its button on Escape; then the Setup tab's recording setup page and its audio check,
 # started, read, its technical details copied and closed by keys, the focus going back to each
-# opener. Screenshots go to the artifacts.
+# opener; last a new meeting recorded with notes typed into "My notes" (the notes writer, never set
+# up, fails and its question is put off by "Not now"), then "More" → "Export as Markdown…",
+# "Choose Folder…" and the vault's path typed into the folder panel: one note on disk.
+# Screenshots go to the artifacts.
 #
 # With "pointer" as its third argument the same person uses the pointer alone (xdotool moving to the
 # middle of each control's extent as the accessibility tree gives it, and clicking): the first
@@ -38,10 +41,18 @@ fail() { echo "app-keyboard-only ($input): $*" >&2; [ -f "$log" ] && tail -50 "$
 window_wait=120
 shot() { screenshot "e2e-$input-$NOLT_E2E_SCREEN-$1.png"; }
 
+# The vault $1 holds one note, with the notes typed while recording.
+one_note_in() {
+  local note
+  note="$(ls "$1"/*.md 2>/dev/null)"
+  [ "$(wc -l <<<"$note")" = 1 ] && [ -n "$note" ] || fail "not one note in the vault: $(ls -R "$1")"
+  grep -F "Launch moves to Friday" "$note" >/dev/null || fail "the note lacks the typed notes: $(cat "$note")"
+}
+
 # The pointer's road after the first run: a recording with notes, and its exports through the
 # app's panels.
 pointer_road() {
-  local vault="$HOME/Vault" files="$HOME/Exports" note title
+  local vault="$HOME/Vault" files="$HOME/Exports" title
   mkdir -p "$vault" "$files"
   click "New Meeting" --role "push button" --nth 1
   wait_for_names "Start recording"
@@ -77,9 +88,7 @@ pointer_road() {
   wait_gone "Show in Files"
   ! a11y names | grep -x -e "Parent Folder" -e "Include transcript" >/dev/null ||
     fail "another panel came up after the export"
-  note="$(ls "$vault"/*.md 2>/dev/null)"
-  [ "$(wc -l <<<"$note")" = 1 ] && [ -n "$note" ] || fail "not one note in the vault: $(ls -R "$vault")"
-  grep -F "Launch moves to Friday" "$note" >/dev/null || fail "the note lacks the typed notes: $(cat "$note")"
+  one_note_in "$vault"
 
   click "File"
   click "Export" --role "menu item"
@@ -237,5 +246,59 @@ wait_gone "Set up recording"
 wait_for_focus "Review devices and test audio"
 keys Escape
 wait_gone "Settings sections"
+
+# A new meeting recorded with notes typed into "My notes", its notes writer's question put off,
+# and its Markdown export through "More" and the folder panel, the path typed.
+vault="$HOME/Vault"
+mkdir -p "$vault"
+keys ctrl+n
+wait_for_names "Untitled meeting" "Start recording"
+tab_to "Start recording"
+keys space
+wait_for_log '"event":"recording.start"'
+# The notes field, past the "My notes" and "Enhanced" switches of the same names.
+for _ in $(seq 40); do
+  [ "$(a11y_ask 1 focused --role text 2>/dev/null)" = "My notes" ] && break
+  keys Tab
+  sleep 0.2
+done
+speak_both 1
+a11y write "Launch moves to Friday"
+finish_speaking
+shot recording
+tab_to "Stop recording"
+keys space
+wait_for_log '"event":"recording.stop"'
+window_wait=180 wait_for_log '"event":"transcription.finish"'
+wait_for_names "Notes weren't written" "Not now"
+tab_to "Not now"
+keys space
+wait_gone "Try again"
+title="$(a11y text "Meeting title")"
+tab_to "More"
+keys space
+a11y wait "Export as Markdown…" --role "menu item"
+tab_to "Export as Markdown…" Down
+shot more-menu
+keys Return
+wait_for_names "Include transcript" "Choose Folder…"
+tab_to "Choose Folder…"
+shot markdown-options
+keys space
+wait_gone "Include transcript"
+a11y wait "Parent Folder" "Export" --within "Nolt"
+keys ctrl+l
+a11y write "$vault"
+keys Return
+panel_waits_for "Nolt" "$vault"
+shot markdown-folder
+tab_to "Export"
+keys space
+wait_for_names "Exported “⁨$title⁩”" "Done"
+wait_for_focus "Show in Files"
+tab_to "Done"
+keys space
+wait_gone "Show in Files"
+one_note_in "$vault"
 stop_app
-echo "app-keyboard-only: the first run, Ctrl+N, the menus, Settings, the Ollama sheet and the audio check sheet by keyboard at $NOLT_E2E_SCREEN; screenshots in $artifacts/e2e-keyboard-*.png"
+echo "app-keyboard-only: the first run, Ctrl+N, the menus, Settings, the Ollama sheet, the audio check sheet and a recording with notes exported as Markdown by keyboard at $NOLT_E2E_SCREEN; screenshots in $artifacts/e2e-keyboard-*.png"
