@@ -33,12 +33,14 @@ check-coawait:
 
 # Qt draws a computed text that looks like markup as rich text, so every view says its format;
 # a screen reader's action on a checkable control only flips its check, so each such control
-# stores it as a click does.
+# stores it as a click does; a sheet asks for its size through the sheet's fitted size; a text area
+# passes Tab on, so the keyboard can leave it.
 check-views:
 	@scripts/check-text-formats.py src
 	@scripts/check-accessible-actions.py src
 	@scripts/check-view-texts.py src
 	@scripts/check-sheet-sizes.py src
+	@scripts/check-text-areas.py src
 
 # Every C++ file follows .clang-format (scripts/check-format.sh --fix formats them).
 check-format: deps

@@ -86,7 +86,7 @@ Sheet {
                     font.bold: true
                     Accessible.role: Accessible.Heading
                 }
-                TextArea {
+                FocusTextArea {
                     Layout.fillWidth: true
                     Layout.minimumHeight: 130
                     wrapMode: TextEdit.Wrap

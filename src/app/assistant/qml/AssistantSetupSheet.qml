@@ -146,7 +146,7 @@ Sheet {
                         text: sheet.setup ? sheet.setup.instruction : ""
                         wrapMode: Text.WordWrap
                     }
-                    TextArea {
+                    FocusTextArea {
                         Layout.fillWidth: true
                         readOnly: true
                         selectByMouse: true

@@ -39,7 +39,7 @@ ColumnLayout {
         FocusScrollView {
             Layout.fillWidth: true
             Layout.preferredHeight: 100
-            TextArea {
+            FocusTextArea {
                 id: caption
                 objectName: "captionField"
                 Accessible.name: "Caption"

@@ -134,7 +134,7 @@ ColumnLayout {
         FocusScrollView {
             anchors.fill: parent
             visible: !workspace.info.showsFormattedNotes
-            TextArea {
+            FocusTextArea {
                 id: editor
                 objectName: "notesEditor"
                 Accessible.name: workspace.enhanced ? "Enhanced notes" : "My notes"
@@ -145,10 +145,6 @@ ColumnLayout {
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 selectByMouse: true
-                // Tab goes on to the next control, as everywhere else in the window: with the
-                // keyboard alone a person could not leave the notes otherwise.
-                Keys.onTabPressed: editor.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                Keys.onBacktabPressed: editor.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 onTextChanged: {
                     if (editor.text !== editor.stored)
                         workspace.detail.setNotesText(editor.text)

@@ -151,7 +151,7 @@ Sheet {
             FocusScrollView {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 85
-                TextArea {
+                FocusTextArea {
                     id: accepted
                     objectName: "replacementText"
                     text: sheet.repair.accepted

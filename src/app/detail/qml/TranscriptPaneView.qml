@@ -407,7 +407,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.minimumHeight: 120
-        TextArea {
+        FocusTextArea {
             id: fullText
             objectName: "fullTranscript"
             // Held only while it shows: laying out the text of a long transcript behind its

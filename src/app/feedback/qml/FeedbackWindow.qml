@@ -75,7 +75,7 @@ FittedWindow {
                     Layout.minimumHeight: 150
                     Layout.preferredHeight: 180
                     Layout.maximumHeight: 400
-                    TextArea {
+                    FocusTextArea {
                         id: messageField
                         objectName: "feedbackMessage"
                         Accessible.name: "Message"

@@ -1,7 +1,6 @@
 // A selectable, monospaced block of text on the text background that scrolls once it is taller
 // than 170 points: the feedback window's system details and log preview.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 
 FocusScrollView {
@@ -15,7 +14,7 @@ FocusScrollView {
     Layout.preferredHeight: Math.min(170, area.implicitHeight)
     clip: true
 
-    TextArea {
+    FocusTextArea {
         id: area
         Accessible.name: box.accessibleName
         readOnly: true

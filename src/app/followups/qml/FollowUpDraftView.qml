@@ -49,7 +49,7 @@ Sheet {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 200
-            TextArea {
+            FocusTextArea {
                 Accessible.name: "Draft"
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText

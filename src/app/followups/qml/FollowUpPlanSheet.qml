@@ -70,7 +70,7 @@ Sheet {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
-        TextArea {
+        FocusTextArea {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(Math.max(implicitHeight, 52), 90)
             placeholderText: "Waiting on (optional)"

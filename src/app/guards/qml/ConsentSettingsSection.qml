@@ -46,7 +46,7 @@ ColumnLayout {
             border.width: 1
             border.color: Qt.rgba(0.5, 0.5, 0.5, 0.35)
         }
-        TextArea {
+        FocusTextArea {
             id: message
             objectName: "disclosureMessage"
             wrapMode: TextEdit.Wrap

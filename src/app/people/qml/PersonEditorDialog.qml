@@ -41,7 +41,7 @@ Sheet {
                     onAccepted: App.people.savePerson()
                 }
                 Label { text: "Other names · one per line"; font.bold: true }
-                TextArea {
+                FocusTextArea {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 80
                     wrapMode: TextEdit.Wrap
@@ -52,7 +52,7 @@ Sheet {
                 }
                 Label { textFormat: Text.PlainText; text: App.people.aliasesNote; wrapMode: Text.Wrap; opacity: 0.65; Layout.fillWidth: true }
                 Label { text: "Your context for next time"; font.bold: true }
-                TextArea {
+                FocusTextArea {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 130
                     wrapMode: TextEdit.Wrap

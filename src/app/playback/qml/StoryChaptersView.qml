@@ -211,7 +211,7 @@ Sheet {
                     Layout.fillHeight: true
                     // Framed as the other long text fields are, so it reads as a place to write.
                     background: Rectangle { radius: 6; color: palette.base; border.width: 1; border.color: Qt.rgba(0.5, 0.5, 0.5, 0.3) }
-                    TextArea {
+                    FocusTextArea {
                         Accessible.name: "Your chapter text"
                         text: sheet.chapters.body
                         wrapMode: TextEdit.Wrap

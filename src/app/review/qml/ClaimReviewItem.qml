@@ -39,7 +39,7 @@ ColumnLayout {
         visible: item.review.editing
         spacing: 4
         Layout.fillWidth: true
-        TextArea {
+        FocusTextArea {
             id: editField
             objectName: "claimReviewEditField"
             text: item.review.editText

@@ -57,7 +57,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: 180
         background: Rectangle { color: Qt.rgba(0.5, 0.5, 0.5, 0.12); radius: 8 }
-        TextArea {
+        FocusTextArea {
             text: summary.review.recap
             readOnly: true
             selectByMouse: true

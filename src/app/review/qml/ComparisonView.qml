@@ -103,7 +103,7 @@ Sheet {
                         Label { textFormat: Text.PlainText; text: card.cost }
                     }
                     Label { textFormat: Text.PlainText; text: card.usage; font.pixelSize: 11; color: palette.placeholderText }
-                    TextArea {
+                    FocusTextArea {
                         text: card.notes
                         readOnly: true
                         selectByMouse: true

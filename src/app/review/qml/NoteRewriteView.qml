@@ -70,7 +70,7 @@ Sheet {
                 FocusScrollView {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    TextArea {
+                    FocusTextArea {
                         id: originalText
                         objectName: "rewriteOriginal"
                         text: sheet.rewrite.original
@@ -107,7 +107,7 @@ Sheet {
                     visible: sheet.rewrite.hasProposal
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    TextArea {
+                    FocusTextArea {
                         id: proposed
                         objectName: "rewriteProposal"
                         text: sheet.rewrite.replacement
@@ -134,7 +134,7 @@ Sheet {
             color: DetailTheme.secondaryText
             font.pixelSize: DetailTheme.captionSize
         }
-        TextArea {
+        FocusTextArea {
             id: requestField
             objectName: "rewriteRequest"
             text: sheet.rewrite.request

@@ -131,7 +131,7 @@ Pane {
                               ? vocabularyScroll.palette.highlight : vocabularyScroll.palette.mid
                 radius: 2
             }
-            TextArea {
+            FocusTextArea {
                 id: vocabularyText
                 text: tab.recording ? tab.recording.vocabulary : ""
                 wrapMode: TextEdit.NoWrap

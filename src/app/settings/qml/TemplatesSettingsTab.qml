@@ -120,7 +120,7 @@ Pane {
                     FocusScrollView {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 110
-                        TextArea {
+                        FocusTextArea {
                             text: section.outline
                             textFormat: TextEdit.PlainText
                             font.family: "monospace"
@@ -150,7 +150,7 @@ Pane {
                     FocusScrollView {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 110
-                        TextArea {
+                        FocusTextArea {
                             text: section.guidance
                             textFormat: TextEdit.PlainText
                             wrapMode: TextEdit.Wrap
