@@ -44,8 +44,9 @@ keys Escape
 wait_gone "Pair a recorder"
 wait_for_names "From devices, 1 meeting"
 press "From devices, 1 meeting"
-wait_for_name_starting "Phone · "
-press "$(a11y names | grep '^Phone · ' | sed -n 1p)"
+# The list's row names its title isolated.
+wait_for_name_starting "⁨Phone · "
+press "$(a11y names | grep '^⁨Phone · ' | sed -n 1p)"
 wait_for_names "Recorded on ⁨Test recorder⁩"
 screenshot recorder-network-delivered.png
 meetings="$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json 2>/dev/null | wc -l)"

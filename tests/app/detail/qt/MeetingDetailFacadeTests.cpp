@@ -275,7 +275,8 @@ private slots:
         QCOMPARE(detail().header().folder.accessibleName, QStringLiteral("Folder: Unfiled"));
         const QList<ActionEntry> items = detail().header().folder.items;
         QCOMPARE(items.size(), 3);
-        QCOMPARE(items[1].title, QStringLiteral("Design"));
+        // A folder's name is outside text, isolated in its entry.
+        QCOMPARE(items[1].title, QStringLiteral(u"\u2068Design\u2069"));
         QVERIFY(items[2].separatorBefore);
 
         detail().chooseFolder(items[1].key);
