@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/text/Graphemes.h"
+#include "core/text/OutsideText.h"
 #include "platform/http/HTTPTraceRedaction.h"
 
 namespace nolt::ProviderReply {
@@ -23,16 +24,17 @@ JSONDocument parsedObject(std::string_view body) {
     JSONDocument reply = parsedObject(response.body);
     if (response.isSuccess()) return reply;
     const JSONObject object = *reply.root().object();
-    const std::string message = withoutKey(errorMessage(response.status, object), key);
-    return std::unexpected(AIError::providerMessage(std::to_string(response.status) + ": " +
-                                                    std::string(Graphemes::prefix(message, kMessageLimit))));
+    return std::unexpected(
+        AIError::providerMessage(std::to_string(response.status) + ": " + errorMessage(response.status, object, key)));
 }
 
-std::string errorMessage(int status, const JSONObject& reply) {
+std::string errorMessage(int status, const JSONObject& reply, std::string_view key) {
     const auto error = reply.optional<JSONObject>("error");
     if (error && *error) {
         const auto message = (*error)->optional<std::string_view>("message");
-        if (message && *message) return std::string(**message);
+        if (message && *message) {
+            return OutsideText::isolated(Graphemes::prefix(withoutKey(**message, key), kMessageLimit));
+        }
     }
     return "HTTP " + std::to_string(status);
 }

@@ -25,8 +25,10 @@ inline constexpr std::size_t kMessageLimit = 400;
 // request carried.
 [[nodiscard]] std::expected<JSONDocument, AIError> read(const HTTPResponse& response, std::string_view key);
 
-// The error message of a failed reply, without the status prefix.
-std::string errorMessage(int status, const JSONObject& reply);
+// The error message of a failed reply, without the status prefix: the provider's own words,
+// isolated as outside text and cut to kMessageLimit first, or "HTTP <status>" when it gave none.
+// `key` is replaced by "<redacted>" in the provider's words.
+std::string errorMessage(int status, const JSONObject& reply, std::string_view key);
 
 // `outer`.`inner` when it is a whole number; absent when either is missing or of another kind.
 std::optional<std::int64_t> count(const JSONObject& reply, std::string_view outer, std::string_view inner);

@@ -7,6 +7,7 @@
 #include "app/ai/WritingRequest.h"
 #include "core/json/JSONWriter.h"
 #include "core/text/Graphemes.h"
+#include "core/text/OutsideText.h"
 #include "core/text/Whitespace.h"
 
 namespace nolt {
@@ -32,17 +33,20 @@ JSONDocument replyObject(std::string_view body) {
     return std::move(*JSONDocument::parse("{}"));
 }
 
-// The service's error text: "error" as an object's "message", or as a text.
+// The service's error text, "error" as an object's "message" or as a text, cut to its limit and
+// isolated as outside text; "HTTP <status>" when it gave none.
 std::string errorMessage(int status, const JSONObject& reply) {
+    std::optional<std::string_view> said;
     if (const auto error = reply.find("error")) {
         if (const auto object = error->object()) {
             const auto message = object->optional<std::string_view>("message");
-            if (message && *message) return std::string(**message);
+            if (message && *message) said = **message;
         } else if (const auto plain = error->as<std::string_view>()) {
-            return std::string(*plain);
+            said = *plain;
         }
     }
-    return "HTTP " + std::to_string(status);
+    if (!said) return "HTTP " + std::to_string(status);
+    return OutsideText::isolated(Graphemes::prefix(*said, kMessageLimit));
 }
 
 std::optional<std::string_view> text(const JSONObject& object, std::string_view key) {
@@ -124,8 +128,7 @@ Task<OllamaClient::Result<JSONDocument>> OllamaClient::send(HTTPRequest request)
     JSONDocument reply = replyObject(response->body);
     if (response->isSuccess()) co_return reply;
     const std::string message = errorMessage(response->status, *reply.root().object());
-    co_return std::unexpected(
-        AIError::providerMessage("Ollama: " + std::string(Graphemes::prefix(message, kMessageLimit))));
+    co_return std::unexpected(AIError::providerMessage("Ollama: " + message));
 }
 
 Task<OllamaClient::Result<std::string>> OllamaClient::version() {

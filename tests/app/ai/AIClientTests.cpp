@@ -142,11 +142,11 @@ TEST_F(AIClientTest, ProviderFailuresReachThePersonAsStatusAndMessage) {
     };
     const std::vector<Case> cases = {
         {HTTPReplies::json(429, R"({"error":{"message":"Rate limit reached. Try again in 20s.","type":"tokens"}})"),
-         Kind::provider, "429: Rate limit reached. Try again in 20s."},
+         Kind::provider, "429: \u2068Rate limit reached. Try again in 20s.\u2069"},
         {HTTPReplies::text(500, "<html><h1>Internal Server Error</h1></html>", {{"Content-Type", "text/html"}}),
          Kind::provider, "500: HTTP 500"},
         {HTTPReplies::json(401, R"({"error":{"message":"Incorrect API key provided: sk-secret-key-1."}})"),
-         Kind::provider, "401: Incorrect API key provided: <redacted>."},
+         Kind::provider, "401: \u2068Incorrect API key provided: <redacted>.\u2069"},
         {HTTPReplies::text(200, "upstream connect error"), Kind::invalidResponse,
          "The AI provider returned a response this app could not read."},
         {HTTPReplies::json(200, R"({"choices":[]})"), Kind::invalidResponse,

@@ -12,6 +12,7 @@
 #include "app/ai/ModelName.h"
 #include "app/ai/ProviderReply.h"
 #include "app/ai/TranscriptionUpload.h"
+#include "core/text/OutsideText.h"
 #include "core/base/UUID.h"
 #include "core/json/JSONDocument.h"
 #include "core/text/ByteCountText.h"
@@ -273,15 +274,18 @@ TEST(ProviderReplyTest, FailuresBecomeStatusAndMessage) {
     const std::string longMessage(500, 'x');
     const std::vector<Case> cases = {
         {429, R"({"error":{"message":"Rate limit reached for gpt-4.1-mini","type":"requests"}})",
-         "429: Rate limit reached for gpt-4.1-mini"},
+         "429: " + OutsideText::isolated("Rate limit reached for gpt-4.1-mini")},
         {500, "<html><body>Internal error</body></html>", "500: HTTP 500"},
         {400, R"({"error":"bad request"})", "400: HTTP 400"},
         {401, R"({"error":{"code":401}})", "401: HTTP 401"},
         {503, R"(["error"])", "503: HTTP 503"},
-        {400, R"({"error":{"message":")" + longMessage + R"("}})", "400: " + std::string(400, 'x')},
+        {400, R"({"error":{"message":")" + longMessage + R"("}})",
+         "400: " + OutsideText::isolated(std::string(400, 'x'))},
+        // The provider's words are outside text: a reversing mark in them turns nothing after them.
+        {429, R"({"error":{"message":"slow \u202Edown"}})", "429: \u2068slow down\u2069"},
         // A key the provider echoes never reaches the sentence.
         {401, R"({"error":{"message":"Incorrect API key provided: sk-secret-123."}})",
-         "401: Incorrect API key provided: <redacted>."},
+         "401: " + OutsideText::isolated("Incorrect API key provided: <redacted>.")},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.body);
@@ -294,7 +298,7 @@ TEST(ProviderReplyTest, FailuresBecomeStatusAndMessage) {
     std::string flags;
     for (int i = 0; i < 401; ++i) flags += "\U0001F1E9\U0001F1EA";
     const auto cut = ProviderReply::read(HTTPResponse{400, {}, R"({"error":{"message":")" + flags + R"("}})"}, "");
-    EXPECT_EQ(cut.error().message(), "400: " + flags.substr(0, flags.size() / 401 * 400));
+    EXPECT_EQ(cut.error().message(), "400: " + OutsideText::isolated(flags.substr(0, flags.size() / 401 * 400)));
 }
 
 TEST(ProviderReplyTest, SuccessIsTheReplyObjectOrAnEmptyOne) {

@@ -9,6 +9,7 @@
 
 #include "OllamaFixture.h"
 #include "app/ai/AIClientFixture.h"
+#include "core/text/OutsideText.h"
 #include "core/async/TaskScope.h"
 #include "core/json/JSONDocument.h"
 #include "support/AsyncTesting.h"
@@ -57,11 +58,12 @@ TEST_F(OllamaClientTest, TheServicesErrorsBecomeItsSentences) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {404, R"({"error":"model 'llama9' not found"})", "Ollama: model 'llama9' not found"},
-        {404, R"({"error":{"message":"no such model"}})", "Ollama: no such model"},
+        {404, R"({"error":"model 'llama9' not found"})",
+         "Ollama: " + OutsideText::isolated("model 'llama9' not found")},
+        {404, R"({"error":{"message":"no such model"}})", "Ollama: " + OutsideText::isolated("no such model")},
         {500, "", "Ollama: HTTP 500"},
         {502, "<html>Bad gateway</html>", "Ollama: HTTP 502"},
-        {400, R"({"error":")" + long1000 + R"("})", "Ollama: " + std::string(400, 'e')},
+        {400, R"({"error":")" + long1000 + R"("})", "Ollama: " + OutsideText::isolated(std::string(400, 'e'))},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.body);

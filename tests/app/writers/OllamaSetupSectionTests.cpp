@@ -41,7 +41,7 @@ TEST_F(OllamaSetupSectionTest, AServiceThatIsNotRunningLeavesEveryStepClosed) {
     server.route("GET", "/api/tags", HTTPReplies::json(500, R"({"error":"busy"})"));
     refreshed();
     EXPECT_EQ(section.state.get().version, std::nullopt);
-    EXPECT_EQ(section.state.get().issue, "Ollama: busy");
+    EXPECT_EQ(section.state.get().issue, "Ollama: \u2068busy\u2069");
 }
 
 TEST_F(OllamaSetupSectionTest, OnlyTheExactLocalTagIsReady) {
