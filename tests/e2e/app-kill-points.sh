@@ -89,6 +89,14 @@ check_library() {
     [ -f "$folder/meeting.json" ] || fail "after kill $1 $folder holds no meeting: $(ls -a "$folder")"
   done
   leftovers="$(find "$library" "$vault" \( -name '*.tmp-*' -o -name '*.partial*' -o -name '.nolt-partial-*' -o -name '.pending-*' \) 2>/dev/null)"
+  if [ -n "$leftovers" ] && ! grep -v -e '\.tmp-' <<<"$leftovers" >/dev/null && ! grep -F "$vault" <<<"$leftovers" >/dev/null; then
+    # A save cut off less than the sweep's minute before this launch is kept by it (a save of
+    # this launch may carry an earlier time); the first launch after that minute removes it.
+    while IFS= read -r file; do touch -d '-2 minutes' "$file"; done <<<"$leftovers"
+    stop_app
+    launch
+    leftovers="$(find "$library" -name '*.tmp-*' 2>/dev/null)"
+  fi
   [ -z "$leftovers" ] || fail "after kill $1 temporary files are left: $leftovers"
   leftovers="$(find "$XDG_DATA_HOME" -maxdepth 1 -name '.Nolt-*' 2>/dev/null)"
   [ -z "$leftovers" ] || fail "after kill $1 a restore left beside the library: $leftovers"
