@@ -8,6 +8,8 @@ import QtQuick.Controls
 TextArea {
     id: area
 
+    // A person's or a source's text is never read as markup unless a view says so.
+    textFormat: TextEdit.PlainText
     Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
     Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 }
