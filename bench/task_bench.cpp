@@ -54,7 +54,8 @@ BENCHMARK(BM_SleepThroughTheLoopsTimers);
 
 Task<void> roundTrips(ThreadPool& pool, int count, int& done) {
     for (int i = 0; i < count; ++i) {
-        int value = co_await runOn(pool, [i] { return i; });
+        auto job = [i] { return i; };
+        int value = co_await runOn(pool, job);
         done += value >= 0 ? 1 : 0;
     }
 }

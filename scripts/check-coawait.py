@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Rejects a `co_await` where g++ 12 miscompiles it: inside the condition or header of an
 `if`, `while`, `for` or `switch` or in the unbraced body of one, in a statement with `?:`, or inside an argument of a macro
-that expands into a condition (assert, GoogleTest's EXPECT_* and ASSERT_*). Bind the awaited
-value to a variable first. Usage: check-coawait.py <file or folder>...; exits 1 on a finding."""
+that expands into a condition (assert, GoogleTest's EXPECT_* and ASSERT_*), or a lambda that
+captures by copy written inside the awaited expression (g++ 12 destroys its captures twice).
+Bind the awaited value, or the lambda, to a variable first. Usage: check-coawait.py <file or folder>...; exits 1 on a finding."""
 
 import re
 import sys
@@ -67,6 +68,33 @@ def closing_paren(text, open_index):
     return len(text)
 
 
+# A lambda's introducer: `[` where an expression starts (not a subscript), its captures, `]`,
+# then what follows a lambda's introducer.
+LAMBDA = re.compile(r"(?<![\w\)\]\s])\s*\[([^\[\]]*)\]\s*(?=\(|\{|mutable\b|->|<)")
+REFERENCE_CAPTURE = re.compile(r"^(?:&|this|&\s*\w+(?:\s*=.*)?)$", re.S)
+
+
+def awaited_expression(text, start):
+    """The text from a co_await to the end of its statement or of the parentheses around it."""
+    depth = 0
+    for k in range(start, len(text)):
+        c = text[k]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth < 0:
+                return text[start:k]
+        elif c == ";" and depth == 0:
+            return text[start:k]
+    return text[start:]
+
+
+def copies_captures(captures):
+    items = [item.strip() for item in captures.split(",") if item.strip()]
+    return any(not REFERENCE_CAPTURE.match(item) for item in items)
+
+
 def findings(path):
     text = blank_out(path.read_text(encoding="utf-8", errors="replace"))
 
@@ -91,6 +119,11 @@ def findings(path):
                 if awaited:
                     offset = len(text) - len(body) + awaited.start()
                     found.add((line_of(offset), f"co_await in the unbraced body of {what}"))
+    for awaited in AWAIT.finditer(text):
+        expression = awaited_expression(text, awaited.end())
+        for introducer in LAMBDA.finditer(expression):
+            if copies_captures(introducer.group(1)):
+                found.add((line_of(awaited.start()), "a lambda capturing by copy inside a co_await expression"))
     statement_start = 0
     for k, c in enumerate(text + ";"):
         if c in ";{}":
@@ -118,7 +151,7 @@ def main(arguments):
     failed = False
     for path in sources(arguments):
         for line, message in findings(path):
-            print(f"{path}:{line}: {message}: g++ 12 miscompiles it; bind the awaited value to a variable first",
+            print(f"{path}:{line}: {message}: g++ 12 miscompiles it; bind the awaited value or the lambda to a variable first",
                   file=sys.stderr)
             failed = True
     return 1 if failed else 0

@@ -24,6 +24,10 @@ REJECTED = {
     "assert": "Task<void> f() {\n  assert(co_await g());\n}\n",
     "unbraced if body": "Task<void> f() {\n  if (ready) co_await g();\n}\n",
     "unbraced loop body": "Task<void> f() {\n  for (int i = 0; i < n; ++i)\n    x = co_await g();\n}\n",
+    "lambda copying": "Task<void> f() {\n  co_await runOn(pool, [s] { use(s); });\n}\n",
+    "lambda moving, on the next line": "Task<void> f() {\n  auto r = co_await pull(tag,\n      [p = std::move(p)](int v) { p(v); });\n}\n",
+    "lambda copying all": "Task<void> f() {\n  co_await g([=]() mutable { use(s); });\n}\n",
+    "lambda beside a reference": "Task<void> f() {\n  co_await g(x, [this, id]() -> int { return id; });\n}\n",
 }
 
 ACCEPTED = {
@@ -32,6 +36,10 @@ ACCEPTED = {
     "in a string": 'auto text = "if (co_await x) ? :";\nauto raw = R"(while (co_await y))";\n',
     "digit separators": "int big = cond ? 1'000 : 2'000;\nTask<void> f() { co_await g(); }\n",
     "condition apart from the await": "Task<void> f() {\n  if (ready) {\n    co_await g();\n  }\n}\n",
+    "lambda by reference": "Task<void> f() {\n  co_await runOn(pool, [&, this] { use(s); });\n  co_await g([&out, &n = count] {});\n}\n",
+    "lambda named first": "Task<void> f() {\n  auto job = [s] { use(s); };\n  co_await runOn(pool, job);\n}\n",
+    "subscript": "Task<void> f() {\n  int v = co_await g(rows[i], table[k](1));\n}\n",
+    "lambda after the statement": "Task<void> f() {\n  co_await g();\n  auto h = [s] {};\n}\n",
 }
 
 

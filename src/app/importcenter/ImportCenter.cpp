@@ -273,22 +273,23 @@ Task<AudioImporter::Outcome> ImportCenter::runJob(UUID jobID, bool allowDuplicat
         if (!services_.captureImporter) {
             outcome = AudioImporter::Outcome::failed(std::string(captureUnavailable));
         } else {
-            outcome = co_await services_.captureImporter->run(*job.captureURL, job.via, job.start,
-                                                              [this, jobID](std::string text) {
-                                                                  change(jobID, [&](Job& running) {
-                                                                      running.status = Status::working;
-                                                                      running.text = text;
-                                                                  });
-                                                              });
-        }
-    } else if (job.plan) {
-        std::expected<AudioImporter::Outcome, AudioImporter::Failure> done = co_await importer_.perform(
-            *job.plan, job.attachTo, allowDuplicate, job.via, job.start, [this, jobID](AudioImporter::Stage stage) {
+            auto report = [this, jobID](std::string text) {
                 change(jobID, [&](Job& running) {
                     running.status = Status::working;
-                    running.text = std::string(stageText(stage));
+                    running.text = text;
                 });
+            };
+            outcome = co_await services_.captureImporter->run(*job.captureURL, job.via, job.start, report);
+        }
+    } else if (job.plan) {
+        auto report = [this, jobID](AudioImporter::Stage stage) {
+            change(jobID, [&](Job& running) {
+                running.status = Status::working;
+                running.text = std::string(stageText(stage));
             });
+        };
+        std::expected<AudioImporter::Outcome, AudioImporter::Failure> done =
+            co_await importer_.perform(*job.plan, job.attachTo, allowDuplicate, job.via, job.start, report);
         outcome = done ? *done : AudioImporter::Outcome::failed(AudioImporter::message(done.error()));
     } else {
         co_return AudioImporter::Outcome::failed({});

@@ -227,7 +227,8 @@ Task<std::expected<bool, HandoffError>> RecorderCloudCenter::importReady(const C
                                                                          std::optional<std::string>& notice,
                                                                          ImportStart start) {
     CloudCaptureReceiver* const receiver = receiver_.get();
-    auto ready = co_await runOn(receiver->queue(), [receiver] { return receiver->readyCaptures(); });
+    auto readCaptures = [receiver] { return receiver->readyCaptures(); };
+    auto ready = co_await runOn(receiver->queue(), readCaptures);
     if (!ready) co_return std::unexpected(ready.error());
     for (const CloudReceivedCapture& received : *ready) {
         if (!stillOn() || library->busy()) co_return false;

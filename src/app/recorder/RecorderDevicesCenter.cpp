@@ -521,7 +521,8 @@ void RecorderDevicesCenter::closePairing(const UUID& pairID) {
 Task<void> RecorderDevicesCenter::importReady(ImportStart start) {
     if (!receiver_ || !library.wired() || library->busy()) co_return;
     LocalCaptureReceiver* const store = receiver_.get();
-    auto ready = co_await runOn(store->queue(), [store] { return store->readyCaptures(); });
+    auto readCaptures = [store] { return store->readyCaptures(); };
+    auto ready = co_await runOn(store->queue(), readCaptures);
     if (!ready) {
         setError(ready.error());
         co_return;
@@ -542,8 +543,8 @@ Task<void> RecorderDevicesCenter::importReady(ImportStart start) {
         }
         const UUID id = *captureID;
         const UUID meetingID = *meeting;
-        auto marked =
-            co_await runOn(store->queue(), [store, id, meetingID] { return store->markImported(id, meetingID); });
+        auto mark = [store, id, meetingID] { return store->markImported(id, meetingID); };
+        auto marked = co_await runOn(store->queue(), mark);
         if (!marked) {
             // The rest wait for the next run.
             setError(marked.error());

@@ -54,10 +54,10 @@ Task<LocalRuntimeStatus> OllamaWriterRuntime::status() {
 }
 
 Task<std::expected<void, AIError>> OllamaWriterRuntime::download(std::string model, Progress progress) {
-    auto pulled =
-        co_await client_.pullModel(std::move(model), [progress = std::move(progress)](const OllamaPullLine& line) {
-            if (progress) progress(line.status, line.fraction);
-        });
+    OllamaClient::Progress report = [progress = std::move(progress)](const OllamaPullLine& line) {
+        if (progress) progress(line.status, line.fraction);
+    };
+    auto pulled = co_await client_.pullModel(std::move(model), std::move(report));
     co_return pulled;
 }
 

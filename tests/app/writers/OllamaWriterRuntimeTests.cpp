@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "OllamaFixture.h"
 #include "app/writers/OllamaWriterRuntime.h"
@@ -98,12 +99,15 @@ TEST_F(OllamaWriterRuntimeTest, DownloadsAndTestsGoThroughTheClientsGuards) {
     server.route(
         "POST", "/api/pull",
         OllamaReplies::pull({R"({"status":"pulling 1a","total":4,"completed":1})", R"({"status":"success"})"}));
-    std::vector<std::string> heard;
-    const auto pulled = finish(runtime.download("qwen3:4b", [&](const std::string& status, std::optional<double> f) {
-        heard.push_back(status + (f ? " " + std::to_string(static_cast<int>(*f * 100)) : ""));
-    }));
+    // The progress owns what it reports into, as the setup panel's does, so the function is
+    // held on the heap and a second destruction of it would be a double free.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    const auto pulled =
+        finish(runtime.download("qwen3:4b", [heard](const std::string& status, std::optional<double> f) {
+            heard->push_back(status + (f ? " " + std::to_string(static_cast<int>(*f * 100)) : ""));
+        }));
     ASSERT_TRUE(pulled) << pulled.error().message();
-    EXPECT_EQ(heard, (std::vector<std::string>{"pulling 1a 25", "success"}));
+    EXPECT_EQ(*heard, (std::vector<std::string>{"pulling 1a 25", "success"}));
 }
 
 }  // namespace

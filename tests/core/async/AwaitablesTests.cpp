@@ -112,8 +112,8 @@ struct Ran {
 
 Task<Ran> squareOnPool(ThreadPool& pool, int value) {
     Ran ran;
-    auto [worker, name, square] =
-        co_await runOn(pool, [value] { return std::tuple(std::this_thread::get_id(), threadName(), value * value); });
+    auto job = [value] { return std::tuple(std::this_thread::get_id(), threadName(), value * value); };
+    auto [worker, name, square] = co_await runOn(pool, job);
     ran.workerThread = worker;
     ran.workerName = name;
     ran.value = square;
@@ -143,7 +143,8 @@ TEST(RunOn, RunsOnRealPoolThreadsAndResumesOnTheLoop) {
 
 Task<std::string> serialWork(SerialQueue& queue, std::vector<int>& order) {
     for (int i = 0; i < 3; ++i) {
-        co_await runOn(queue, [&order, i] { order.push_back(i); });
+        auto job = [&order, i] { order.push_back(i); };
+        co_await runOn(queue, job);
     }
     std::string label = co_await runOn(
         queue, [&queue] { return queue.isCurrent() ? std::string("on queue") : std::string("elsewhere"); });
@@ -243,7 +244,7 @@ struct Holding {
 // The job notes how many posts the loop had had while it ran; its wakeup is the next one.
 Task<void> holdOnPool(ThreadPool& pool, CountingLoop& loop, std::atomic<int>& postsAtRelease,
                       std::atomic<int>& postsWhileRunning, bool throws) {
-    // Named, not a temporary in the co_await: g++ 12 builds such a temporary's captures twice.
+    // Named, not a temporary in the co_await: g++ 12 destroys such a temporary's captures twice.
     auto job = [holding = Holding(loop, postsAtRelease), &postsWhileRunning, throws] {
         postsWhileRunning = holding.loop->posts.load();
         if (throws) throw std::runtime_error("failed");
