@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Rejects a `co_await` where g++ 12 miscompiles it: inside the condition or header of an
 `if`, `while`, `for` or `switch` or in the unbraced body of one, in a statement with `?:`, or inside an argument of a macro
-that expands into a condition (assert, GoogleTest's EXPECT_* and ASSERT_*), or a lambda that
-captures by copy written inside the awaited expression (g++ 12 destroys its captures twice).
-Bind the awaited value, or the lambda, to a variable first. Usage: check-coawait.py <file or folder>...; exits 1 on a finding."""
+that expands into a condition (assert, GoogleTest's EXPECT_* and ASSERT_*), or a temporary made
+by braces inside the awaited expression: a lambda that captures by copy, or `Type{...}` with
+something in its braces (g++ 12 destroys such a temporary twice). Bind the awaited value, or the
+temporary, to a variable first. Usage: check-coawait.py <file or folder>...; exits 1 on a finding."""
 
 import re
 import sys
@@ -71,6 +72,8 @@ def closing_paren(text, open_index):
 # A lambda's introducer: `[` where an expression starts (not a subscript), its captures, `]`,
 # then what follows a lambda's introducer.
 LAMBDA = re.compile(r"(?<![\w\)\]\s])\s*\[([^\[\]]*)\]\s*(?=\(|\{|mutable\b|->|<)")
+# A temporary made by braces: `Name{`, or `{` where an argument or initializer starts.
+BRACED = re.compile(r"(?:[\w>]\s*|(?<=[(,=])\s*)\{")
 REFERENCE_CAPTURE = re.compile(r"^(?:&|this|&\s*\w+(?:\s*=.*)?)$", re.S)
 
 
@@ -88,6 +91,43 @@ def awaited_expression(text, start):
         elif c == ";" and depth == 0:
             return text[start:k]
     return text[start:]
+
+
+def matching_brace(text, open_index):
+    depth = 0
+    for k in range(open_index, len(text)):
+        if text[k] == "{":
+            depth += 1
+        elif text[k] == "}":
+            depth -= 1
+            if depth == 0:
+                return k
+    return len(text)
+
+
+def braced_temporaries(expression):
+    """What in an awaited expression g++ 12 destroys twice: lambdas capturing by copy and
+    non-empty brace-initialized temporaries outside lambda bodies, as offsets with a message."""
+    found = []
+    skip_until = -1
+    lambdas = {m.end(): m for m in LAMBDA.finditer(expression)}
+    k = 0
+    while k < len(expression):
+        if k in lambdas:
+            introducer = lambdas[k]
+            if copies_captures(introducer.group(1)):
+                found.append((introducer.start(1), "a lambda capturing by copy inside a co_await expression"))
+            body = expression.find("{", k)
+            k = matching_brace(expression, body) + 1 if body >= 0 else len(expression)
+            continue
+        braced = BRACED.match(expression, k)
+        if braced and k > skip_until:
+            close = matching_brace(expression, braced.end() - 1)
+            if expression[braced.end():close].strip():
+                found.append((k, "a temporary made by braces inside a co_await expression"))
+            skip_until = close
+        k += 1
+    return found
 
 
 def copies_captures(captures):
@@ -120,10 +160,10 @@ def findings(path):
                     offset = len(text) - len(body) + awaited.start()
                     found.add((line_of(offset), f"co_await in the unbraced body of {what}"))
     for awaited in AWAIT.finditer(text):
-        expression = awaited_expression(text, awaited.end())
-        for introducer in LAMBDA.finditer(expression):
-            if copies_captures(introducer.group(1)):
-                found.add((line_of(awaited.start()), "a lambda capturing by copy inside a co_await expression"))
+        if text[:awaited.start()].rstrip().endswith("operator"):
+            continue
+        for _, message in braced_temporaries(awaited_expression(text, awaited.end())):
+            found.add((line_of(awaited.start()), message))
     statement_start = 0
     for k, c in enumerate(text + ";"):
         if c in ";{}":
@@ -151,7 +191,7 @@ def main(arguments):
     failed = False
     for path in sources(arguments):
         for line, message in findings(path):
-            print(f"{path}:{line}: {message}: g++ 12 miscompiles it; bind the awaited value or the lambda to a variable first",
+            print(f"{path}:{line}: {message}: g++ 12 miscompiles it; bind the awaited value or the temporary to a variable first",
                   file=sys.stderr)
             failed = True
     return 1 if failed else 0

@@ -27,6 +27,8 @@ REJECTED = {
     "lambda copying": "Task<void> f() {\n  co_await runOn(pool, [s] { use(s); });\n}\n",
     "lambda moving, on the next line": "Task<void> f() {\n  auto r = co_await pull(tag,\n      [p = std::move(p)](int v) { p(v); });\n}\n",
     "lambda copying all": "Task<void> f() {\n  co_await g([=]() mutable { use(s); });\n}\n",
+    "braced temporary": "Task<void> f() {\n  co_await send(Options{.text = s, .rows = rows});\n}\n",
+    "braced argument": "Task<void> f() {\n  auto r = co_await g(x, {1, 2});\n}\n",
     "lambda beside a reference": "Task<void> f() {\n  co_await g(x, [this, id]() -> int { return id; });\n}\n",
 }
 
@@ -39,6 +41,9 @@ ACCEPTED = {
     "lambda by reference": "Task<void> f() {\n  co_await runOn(pool, [&, this] { use(s); });\n  co_await g([&out, &n = count] {});\n}\n",
     "lambda named first": "Task<void> f() {\n  auto job = [s] { use(s); };\n  co_await runOn(pool, job);\n}\n",
     "subscript": "Task<void> f() {\n  int v = co_await g(rows[i], table[k](1));\n}\n",
+    "empty braces": "Task<void> f() {\n  co_await g({}, Callback{});\n}\n",
+    "braces inside a lambda's body": "Task<void> f() {\n  co_await runOn(pool, [&] { return Result{.a = 1}; });\n}\n",
+    "the awaiter's own operator": "struct T {\n  Awaiter operator co_await() && noexcept { return Awaiter{frame_}; }\n};\n",
     "lambda after the statement": "Task<void> f() {\n  co_await g();\n  auto h = [s] {};\n}\n",
 }
 

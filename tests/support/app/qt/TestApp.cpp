@@ -184,8 +184,8 @@ void TestControl::askChoice(const QString& title, const QStringList& toggles, co
     for (const QString& label : toggles) prompt.toggles.push_back({label.toStdString(), true});
     setAnswer(QString());
     current->asking->spawn([this, prompt = std::move(prompt)]() -> Task<void> {
-        const PromptChoice chosen =
-            co_await current->prompts().ask(Question<PromptChoice>(prompt, PromptChoice{.button = 99, .toggles = {}}));
+        const PromptChoice unanswered{.button = 99, .toggles = {}};
+        const PromptChoice chosen = co_await current->prompts().ask(Question<PromptChoice>(prompt, unanswered));
         QString boxes;
         for (const bool on : chosen.toggles) boxes += on ? QLatin1Char('1') : QLatin1Char('0');
         setAnswer(QString::number(chosen.button) + QLatin1Char(':') + boxes);
