@@ -1,5 +1,6 @@
 #include "app/capture/StandardRecorderSource.h"
 
+#include <syslog.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,9 +82,12 @@ void StandardRecorderSource::close() {
 
 void StandardRecorderSource::changed(const AudioEvent& event) {
     if (event.kind == AudioEvent::Kind::defaultOutputChanged) scheduleRebuild("outputDevice", 0.2);
-    if (event.kind == AudioEvent::Kind::serverLost)
-        if (std::shared_ptr<CaptureSink> sink = sink_->current())
-            sink->sourceFailed("Audio stream stopped: " + AudioError{AudioError::Kind::noServer, {}}.message());
+    if (event.kind == AudioEvent::Kind::serverLost) {
+        const std::string reason = AudioError{AudioError::Kind::noServer, {}}.message();
+        ::syslog(LOG_NOTICE, "Audio stream stopped: %s", reason.c_str());
+        // The person reads the reason after the recording's own "Capture stopped unexpectedly: ".
+        if (std::shared_ptr<CaptureSink> sink = sink_->current()) sink->sourceFailed(reason);
+    }
 }
 
 void StandardRecorderSource::rebuilt(ConstantText reason, const std::optional<CaptureStartError>& error, int failures,

@@ -181,6 +181,17 @@ TEST_F(SoundServerSources, theStandardRecorderLogsEachRebuildAndEachFailedOne) {
     standard.stop();
 }
 
+TEST_F(SoundServerSources, aLostSoundServerTellsTheSinkTheErrorItself) {
+    StandardRecorderSource standard(system, log, false, &loop);
+    ASSERT_TRUE(standard.start(sink));
+    system.send({AudioEvent::Kind::serverLost, 0});
+    loop.runUntilIdle();
+    // The person reads it after "Capture stopped unexpectedly: ", so it carries no prefix of its own.
+    const AudioError lost{AudioError::Kind::noServer, {}};
+    EXPECT_EQ(sink->failures, std::vector<std::string>{lost.message()});
+    standard.stop();
+}
+
 TEST_F(SoundServerSources, theStandardRecorderTimesTheTrackByTheOutputAndRecordsEveryOtherProcesssStreamsThere) {
     system.playback = {{.index = 3, .pid = 17, .applicationName = "Call", .output = "speakers"},
                        {.index = 4, .pid = getpid(), .applicationName = "Nolt", .output = "speakers"},
