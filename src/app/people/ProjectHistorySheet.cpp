@@ -80,7 +80,10 @@ ProjectHistorySheet::Request ProjectHistorySheet::requestNow() const {
 void ProjectHistorySheet::inputsChanged() {
     if (!open_) return;
     Request request = requestNow();
-    if (request != loadingFor_ && request != loadedRequest_) {
+    // A load runs for every request that differs from the one the last load started with: back
+    // to the loaded request while a newer load waits, that load gives way to a fresh one.
+    const std::optional<Request>& started = loadingFor_ ? loadingFor_ : loadedRequest_;
+    if (request != started) {
         loads_.stopAll();
         loadingFor_ = request;
         loads_.spawn(load(std::move(request)));

@@ -304,6 +304,7 @@ void ClaimReviewSheet::saveEdit() {
         index = NoteDocument(found->enhancedNotes).claimIndex(item->claimKey);
         if (index) notes = NoteDocument(found->enhancedNotes).replacingClaim(*index, text);
     }
+    const std::string oldKey = item ? item->claimKey : std::string();
     if (notes) {
         storeNotes(*notes);
         const NoteDocument rewritten(*notes);
@@ -320,6 +321,8 @@ void ClaimReviewSheet::saveEdit() {
         s.editing = false;
         s.suggestionOffset = 0;
     });
+    // A new key is a new item to hear, as coming to a statement is.
+    if (const ClaimReviewQueue::Item* now = current(); notes && now && now->claimKey != oldKey) showItem();
 }
 
 void ClaimReviewSheet::alsoReviewNotes() {

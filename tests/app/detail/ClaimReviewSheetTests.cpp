@@ -80,6 +80,25 @@ TEST_F(ClaimReviewSheetTest, ARewordMustBeHeardAgain) {
     EXPECT_FALSE(sheet().canConfirm());
 }
 
+TEST_F(ClaimReviewSheetTest, AutoPlayPlaysARewordedStatementsPassageAgain) {
+    playToEnd();
+    sheet().autoPlay.set(true);
+    const std::size_t plays = parts->playerLog.plays.size();
+    sheet().startEdit();
+    sheet().setEditText("We ship on Friday, if QA passes.");
+    sheet().saveEdit();
+    loop.runUntilIdle();
+    // The reworded statement is a new item to hear: its passage plays as it comes up.
+    EXPECT_EQ(parts->playerLog.plays.size(), plays + 1);
+
+    // A reword that keeps the statement's key is the same item: nothing plays.
+    sheet().startEdit();
+    sheet().setEditText("We ship on Friday, if QA passes.");
+    sheet().saveEdit();
+    loop.runUntilIdle();
+    EXPECT_EQ(parts->playerLog.plays.size(), plays + 1);
+}
+
 TEST_F(ClaimReviewSheetTest, NotSupportedKeepsTheLineMarkedOrRemovesIt) {
     sheet().markNotSupported(false);
     EXPECT_NE(meeting(id).enhancedNotes.find("(Not supported by the recording) We ship on Friday."), std::string::npos);

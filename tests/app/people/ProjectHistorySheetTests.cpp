@@ -79,6 +79,19 @@ TEST_F(ProjectHistorySheetTest, LoadsTheScopeAfterThePauseAndOffersLinkedConvers
     EXPECT_FALSE(sheet->scope()) << "a deleted folder's scope falls back to none";
 }
 
+TEST_F(ProjectHistorySheetTest, ASearchTypedAndErasedWithinThePauseEndsLoaded) {
+    sheet->open(ProjectHistory::Scope{ProjectHistory::Scope::Meetings{{meetingID}}});
+    loaded();
+    sheet->setQuery("l");
+    services.loop.runUntilIdle();
+    EXPECT_TRUE(sheet->loading());
+    // Back to the text that was loaded before the pause ended: the sheet loads it again.
+    sheet->setQuery("");
+    loaded();
+    EXPECT_FALSE(sheet->loading());
+    EXPECT_EQ(sheet->footer(), "0 shown \u00B7 1 notes in scope");
+}
+
 TEST_F(ProjectHistorySheetTest, ACopyLeftBehindByAClosedSheetNeverReachesTheNextOpening) {
     const ProjectHistory::Scope linked{ProjectHistory::Scope::Meetings{{meetingID}}};
     sheet->open(linked);

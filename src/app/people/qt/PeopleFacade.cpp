@@ -107,7 +107,7 @@ PersonPageValue PeopleFacade::page() const {
     const std::vector<Meeting>& linked = shown.current().meetings;
     for (std::size_t i = 0; i < linked.size() && i < 100; ++i) {
         conversations.append(PersonConversationValue{.id = qtString(linked[i].id.text()),
-                                                     .title = qtString(linked[i].title),
+                                                     .title = qtString(services_.displayTitle(linked[i])),
                                                      .caption = date(linked[i].createdAt) + qtString(" \u00B7 ") +
                                                                 qtString(MeetingStatus::phaseLabel(linked[i]))});
     }
@@ -226,11 +226,13 @@ void PeopleFacade::setOnlySuggestions(bool on) {
 QList<PersonLinkRowValue> PeopleFacade::linkerRows() const {
     QList<PersonLinkRowValue> list;
     if (!linker_) return list;
+    const MeetingList shown = meetings();
     for (const PersonConversationsEditor::Row& row : linker_->rows()) {
         const QString meetingID = qtString(row.meetingID.text());
+        const Meeting* meeting = shown.find(row.meetingID);
         list.append(PersonLinkRowValue{.kind = "meeting",
                                        .id = meetingID,
-                                       .label = qtString(row.title),
+                                       .label = qtString(meeting ? services_.displayTitle(*meeting) : row.title),
                                        .date = date(row.createdAt),
                                        .reason = qtString(row.reason),
                                        .selected = row.selected,

@@ -11,9 +11,11 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "app/base/Subscriptions.h"
 #include "app/people/DemoMeetings.h"
@@ -90,6 +92,9 @@ public:
         const DemoMeetings& demos;
         // The order of names; dates follow the person's date locale (DateFormatter::forUse).
         std::string locale;
+        // A meeting's title as the library shows it (a recorder's default title as its device
+        // and start time), for the conversation rows.
+        std::function<std::string(const Meeting&)> displayTitle;
     };
 
     explicit PeopleFacade(Services services, QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 // Threads: the main thread. Everything in Needs must outlive the parts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace nolt {
 class DemoMeetings;
 class FileSystem;
 class MainLoop;
+class Meeting;
 class MeetingOpener;
 class MeetingStore;
 class PassagePlayer;
@@ -44,6 +46,8 @@ public:
         ProjectHistoryWindow& history;
         const Published<bool>& showingHistory;
         std::string locale;
+        // A meeting's title as the library shows it.
+        std::function<std::string(const Meeting&)> displayTitle;
     };
 
     explicit PeopleParts(Needs needs);

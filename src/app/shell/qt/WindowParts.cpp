@@ -22,6 +22,7 @@
 #include "app/base/FilePanels.h"
 #include "app/playback/StoryChaptersSheet.h"
 #include "app/playback/qt/StoryChaptersParts.h"
+#include "app/recorder/RecordingTitlePresentation.h"
 #include "app/shell/AppServices.h"
 #include "app/speakers/qt/SpeakerReviewWindowsFacade.h"
 #include "app/speakers/qt/SpeakersParts.h"
@@ -188,18 +189,20 @@ void WindowParts::makeAreaParts(AppServices& services, const Platform& platform)
                                                                      .finder = services.speakers(),
                                                                      .gate = window,
                                                                      .passages = audio});
-    people_ = std::make_unique<PeopleParts>(PeopleParts::Needs{.loop = platform.loop,
-                                                               .workers = services.workers(),
-                                                               .files = platform.files,
-                                                               .store = store,
-                                                               .people = services.model().people(),
-                                                               .demos = library_->onboarding,
-                                                               .opener = window,
-                                                               .audio = audio,
-                                                               .clipboard = *this,
-                                                               .history = window,
-                                                               .showingHistory = state_.showingProjectHistory,
-                                                               .locale = Locales::current()});
+    people_ = std::make_unique<PeopleParts>(PeopleParts::Needs{
+        .loop = platform.loop,
+        .workers = services.workers(),
+        .files = platform.files,
+        .store = store,
+        .people = services.model().people(),
+        .demos = library_->onboarding,
+        .opener = window,
+        .audio = audio,
+        .clipboard = *this,
+        .history = window,
+        .showingHistory = state_.showingProjectHistory,
+        .locale = Locales::current(),
+        .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); }});
     storyChapters_ =
         std::make_unique<StoryChaptersParts>(StoryChaptersParts::Needs{.loop = platform.loop,
                                                                        .workers = services.workers(),

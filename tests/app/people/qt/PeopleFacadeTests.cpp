@@ -9,6 +9,7 @@
 
 #include "app/people/PersonPage.h"
 #include "app/people/qt/PeopleFacade.h"
+#include "app/recorder/RecordingTitlePresentation.h"
 #include "support/app/AppModelParts.h"
 #include "support/app/FakeClipboard.h"
 #include "support/app/FakeDemoMeetings.h"
@@ -59,13 +60,43 @@ private slots:
                                                                   .clipboard = clipboard_,
                                                                   .history = history_});
         face_ = std::make_unique<PeopleFacade>(PeopleFacade::Services{
-            .store = store, .people = parts_->model->people(), .page = *page_, .demos = demo_, .locale = "en_US"});
+            .store = store,
+            .people = parts_->model->people(),
+            .page = *page_,
+            .demos = demo_,
+            .locale = "en_US",
+            .displayTitle = [](const Meeting& meeting) { return RecordingTitlePresentation::displayTitle(meeting); }});
     }
     void cleanup() {
         face_.reset();
         page_.reset();
         parts_.reset();
         demo_.ids.clear();
+    }
+
+    // A recorder's meeting that still has its device's default title is shown by the device and
+    // its start time, in the conversations editor and on the person's page, as the library shows it.
+    void showsConversationsByTheirDisplayTitles() {
+        const UUID watch = parts_->newMeeting();
+        parts_->change(watch, [](Meeting& m) {
+            m.title = "Watch recording";
+            m.recorderCapture =
+                RecorderCaptureOrigin{UUID::random(), "ab", "watch", "Watch", std::nullopt, std::nullopt};
+        });
+        const QString shown =
+            QString::fromStdString(RecordingTitlePresentation::displayTitle(*parts_->store->meeting(watch)));
+        QVERIFY(shown.startsWith(QStringLiteral("Watch \u00B7 ")));
+        ContinuityPerson ana{
+            .id = UUID::random(), .name = "Ana Souza", .aliases = {}, .notes = {}, .conversations = {}};
+        ana.conversations = {ContinuityPerson::Conversation(watch)};
+        QVERIFY(parts_->model->people().save(ana, std::nullopt));
+        face_->setSelectedID(QString::fromStdString(ana.id.text()));
+        settle();
+        QCOMPARE(page().conversations.size(), 1);
+        QCOMPARE(page().conversations[0].title, shown);
+        face_->linkConversations();
+        QVERIFY(!face_->linkerRows().isEmpty());
+        QCOMPARE(face_->linkerRows()[0].label, shown);
     }
 
     // The list counts the library's own conversations, the demo left out, and its empty state
