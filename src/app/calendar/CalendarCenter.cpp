@@ -1,6 +1,7 @@
 #include "app/calendar/CalendarCenter.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "app/calendar/CalendarDiagnostics.h"
 #include "core/async/Awaitables.h"
@@ -89,8 +90,9 @@ void CalendarCenter::publishOverview() {
 void CalendarCenter::save() {
     const std::expected<void, FileError> saved = file_.save(state.get().settings, now());
     if (saved) return;
-    DiagnosticFields fields{{DiagnosticField::kind, DiagnosticValue::token("calendar")}};
-    fields.set(DiagnosticField::errorCode, DiagnosticValue::integer(saved.error().errorNumber));
+    DiagnosticFields fields =
+        DiagnosticLog::errorFields(std::error_code(saved.error().errorNumber, std::generic_category()));
+    fields.set(DiagnosticField::kind, DiagnosticValue::token("calendar"));
     services_.log.log(DiagnosticCategory::storage, "save.failed", DiagnosticLevel::error, fields);
 }
 

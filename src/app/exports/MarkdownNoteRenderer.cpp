@@ -183,6 +183,10 @@ std::string Renderer::templateTag() const {
     if (const NoteTemplate* active = meeting_.activeNoteTemplate()) {
         if (std::optional<std::string> tag = slug(active->displayTitle()); tag && !tag->empty()) return *tag;
     }
+    // A newer Nolt's preset is named by its stored text, which this version keeps.
+    if (const std::optional<std::string>& newer = meeting_.unknownTemplate()) {
+        if (std::optional<std::string> tag = slug(*newer); tag && !tag->empty()) return *tag;
+    }
     return std::string(presetTag(meeting_.meetingTemplate()));
 }
 
@@ -200,8 +204,10 @@ std::vector<std::string> Renderer::frontMatter(std::string_view appVersion, cons
         }
     }
     const NoteTemplate* active = meeting_.activeNoteTemplate();
-    out.push_back("template: " +
-                  yaml(active ? active->displayTitle() : std::string(meeting_.meetingTemplate().title())));
+    const std::optional<std::string>& newer = meeting_.unknownTemplate();
+    out.push_back("template: " + yaml(active  ? active->displayTitle()
+                                      : newer ? *newer
+                                              : std::string(meeting_.meetingTemplate().title())));
     if (meeting_.folderID) {
         if (auto name = options_.folderNames.find(*meeting_.folderID); name != options_.folderNames.end()) {
             out.push_back("folder: " + yaml(name->second));

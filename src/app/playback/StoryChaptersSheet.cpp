@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/store/LibraryPassageAudio.h"
 #include "core/notes/StoryChapterSelection.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Whitespace.h"
@@ -160,6 +161,11 @@ std::vector<const TranscriptSegment*> StoryChaptersSheet::listedSegments(bool* m
         listed.push_back(&segment);
     }
     return listed;
+}
+
+bool StoryChaptersSheet::canListen(const TranscriptSegment& passage) const {
+    const Meeting* shown = meeting();
+    return shown && LibraryPassageAudio(services_.store, services_.files).hasSavedAudio(passage, *shown);
 }
 
 bool StoryChaptersSheet::hasUnavailable() const {

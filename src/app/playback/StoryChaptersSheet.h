@@ -24,6 +24,7 @@
 #include "app/store/MeetingStore.h"
 #include "core/async/TaskScope.h"
 #include "core/base/Clock.h"
+#include "core/files/FileSystem.h"
 #include "platform/desktop/Desktop.h"
 
 namespace nolt {
@@ -74,6 +75,8 @@ public:
         MainLoop& loop;
         const Clock& clock;
         MeetingStore& store;
+        // Asked whether a passage's recording is still on disk.
+        FileSystem& files;
         StoryChapterPackage& package;
         SavedAudioActions& audio;
         // Asks for the new folder's location; none when cancelled.
@@ -117,6 +120,8 @@ public:
     const Meeting* meeting() const;
     // The passages the filter lists (the first listedPassages that match), and whether more matched.
     std::vector<const TranscriptSegment*> listedSegments(bool* more = nullptr) const;
+    // Whether the shown meeting's passage can be listened to: its recording is still saved.
+    bool canListen(const TranscriptSegment& passage) const;
     // Whether some chosen passage or photo is no longer in the meeting, or the chapter holds
     // records this version cannot read.
     bool hasUnavailable() const;

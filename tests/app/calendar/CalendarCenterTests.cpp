@@ -418,8 +418,11 @@ TEST_F(CalendarCenterTest, ASaveThatFailsIsLoggedAndTheChangeKeptInMemory) {
     connect();
     EXPECT_EQ(state().settings.accounts.size(), 1u);
     const std::vector<std::string> failures = logged("save.failed");
-    ASSERT_FALSE(failures.empty());
+    ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("\"kind\":\"calendar\""), std::string::npos);
+    // The system's own error: its domain with its number, as every failed save is logged.
+    EXPECT_NE(failures[0].find("\"errorDomain\":\"generic\""), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("\"errorCode\":"), std::string::npos) << failures[0];
 }
 
 // --- Reminders -------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/exports/MarkdownNoteRenderer.h"
 #include "app/exports/MarkdownVaultExport.h"
 #include "core/json/JSONDocument.h"
+#include "core/json/JSONWriter.h"
 #include "core/files/FaultInjectingFileSystem.h"
 #include "core/files/PosixFileSystem.h"
 #include "core/notes/EvidenceReview.h"
@@ -191,6 +192,40 @@ TEST_F(MarkdownVaultExportTest, PandocReadsTheFrontMatterMarksTranscriptAndCopie
     EXPECT_EQ(test::readFile(vault.path() / "2024-05-01 Weekly sync/audio/mic.m4a"), "first take of the recording");
     EXPECT_EQ(test::readFile(vault.path() / "2024-05-01 Weekly sync/attachments/Launch - plan.pdf"), "%PDF-1.4 slides");
     EXPECT_TRUE(partialFiles().empty());
+}
+
+// A preset of a newer Nolt, kept as its stored text, names the note's template and its tag; a
+// text without letters leaves the tag to this version's preset.
+TEST_F(MarkdownVaultExportTest, APresetOfANewerNoltNamesTheTemplateAndItsTag) {
+    struct Case {
+        std::string_view stored;
+        std::string_view tags;
+    };
+    const Case cases[] = {{"Team retro: Q3", "noltmeetingteam-retro-q3Q3-planningcafé"},
+                          {"2024", "noltmeetinggeneralQ3-planningcafé"}};
+    JSONWriter writer(JSONStyle::compact);
+    meeting.toJSON(writer);
+    const std::expected<std::string, JSONError> written = std::move(writer).finish();
+    ASSERT_TRUE(written);
+    const std::string general = "\"template\":\"general\"";
+    ASSERT_NE(written->find(general), std::string::npos);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.stored);
+        std::string text = *written;
+        text.replace(text.find(general), general.size(), "\"template\":\"" + std::string(each.stored) + "\"");
+        const std::expected<JSONDocument, JSONError> parsed = JSONDocument::parse(text);
+        ASSERT_TRUE(parsed);
+        std::expected<Meeting, JSONError> stored = Meeting::fromJSON(parsed->root());
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->unknownTemplate(), std::string(each.stored));
+        meeting = std::move(*stored);
+
+        const std::expected<MarkdownExportResult, MarkdownExportError> result = exportNow();
+        ASSERT_TRUE(result) << result.error().description;
+        const PandocNote note = readByPandoc(result->file);
+        EXPECT_EQ(note.meta.at("template"), each.stored);
+        EXPECT_EQ(note.meta.at("tags"), each.tags);
+    }
 }
 
 TEST_F(MarkdownVaultExportTest, TheNoteAndItsCopiesFollowTheUmaskAsAnEditorsSaveDoes) {

@@ -52,6 +52,7 @@ protected:
         made = std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{.loop = loop,
                                                                                  .clock = loop.clock(),
                                                                                  .store = *store,
+                                                                                 .files = services.posix,
                                                                                  .package = package,
                                                                                  .audio = *actions,
                                                                                  .panels = panels,
@@ -223,6 +224,21 @@ TEST_F(StoryChaptersSheetTest, DeletingADraftKeepsTheOthersInOrder) {
     made->close();
     EXPECT_EQ(made->state.get(), StoryChaptersSheet::State{});
     EXPECT_EQ(shown.get(), std::nullopt) << "the window's sheet closes with it";
+}
+
+// "Listen" is offered only for a passage whose recording is still saved: listed, not removed
+// and on disk.
+TEST_F(StoryChaptersSheetTest, APassageCanBeListenedToOnlyWhileItsRecordingIsSaved) {
+    made->newChapter();
+    EXPECT_TRUE(made->canListen(segment(0)));
+    const fs::path file = store->repository().directory(id) / "microphone-1.m4a";
+    fs::remove(file);
+    EXPECT_FALSE(made->canListen(segment(0))) << "the file is gone";
+    test::writeFile(file, "sound");
+    EXPECT_TRUE(made->canListen(segment(0)));
+    store->modify(
+        id, [](Meeting& m) { m.audio[0].removedAt = Timestamp(5); }, MeetingStore::SaveTiming::immediate);
+    EXPECT_FALSE(made->canListen(segment(0))) << "the recording is removed";
 }
 
 TEST_F(StoryChaptersSheetTest, FolderNamesReplaceWhatFileNamesRefuse) {

@@ -89,14 +89,13 @@ QList<StoryPassageValue> StoryChaptersFacade::passages() const {
     const Meeting* meeting = sheet_.meeting();
     if (!meeting || !editor()) return list;
     for (const TranscriptSegment* segment : sheet_.listedSegments()) {
-        const auto recording = std::ranges::find(meeting->audio, segment->audioArtifactID, &AudioArtifact::id);
         list.append(
             StoryPassageValue{.id = idText(segment->id),
                               .text = qtString(segment->text),
                               .caption = qtString(StoryChapterDocuments::rangeIn(
                                   *meeting, segment->audioArtifactID, segment->startSeconds, segment->endSeconds)),
                               .chosen = editor()->sourceIDs.contains(segment->id),
-                              .canListen = recording != meeting->audio.end() && !recording->isRemoved()});
+                              .canListen = sheet_.canListen(*segment)});
     }
     return list;
 }

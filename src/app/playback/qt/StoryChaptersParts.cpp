@@ -18,6 +18,7 @@ StoryChaptersParts::StoryChaptersParts(Needs needs)
       sheet_(std::make_unique<StoryChaptersSheet>(StoryChaptersSheet::Services{.loop = needs.loop,
                                                                                .clock = needs.loop.clock(),
                                                                                .store = needs.store,
+                                                                               .files = needs.files,
                                                                                .package = *package_,
                                                                                .audio = needs.savedAudio,
                                                                                .panels = needs.panels,
