@@ -26,6 +26,8 @@ transcribe_two_voice_meeting() {
   wait_for_names "Your conversations, connected."
   import_into_new_meeting "$conversation"
   wait_for_names "Saved recordings (1)"
+  # Before any passage, the recording alone already offers Find speakers.
+  wait_for_names "Speakers" "Find speakers"
   press "Process audio"
   wait_for_meeting 'len(meeting["transcriptSegments"]) >= 2' "the transcript"
   # No note writer is set up on a fresh home: its alert goes, the transcript stays.

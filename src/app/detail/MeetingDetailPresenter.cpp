@@ -202,16 +202,18 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     view.pinned = PinnedMoments::of(meeting, settings.synced.yourName, available);
 
     // The transcript column.
-    view.transcript = TranscriptPane::of(meeting, activity,
-                                         TranscriptPane::Inputs{
-                                             .transcription = settings.device.transcription,
-                                             .rememberRecordingChoice = services_.model.rememberRecordingChoice.get(),
-                                             .selectedEvidenceClaimKey = window.selectedEvidenceClaimKey.get(),
-                                             .showRawTranscript = window.showRawTranscript.get(),
-                                             .claims = claims,
-                                             .recordings = groups,
-                                         },
-                                         available);
+    view.transcript = TranscriptPane::of(
+        meeting, activity,
+        TranscriptPane::Inputs{
+            .transcription = settings.device.transcription,
+            .rememberRecordingChoice = services_.model.rememberRecordingChoice.get(),
+            .selectedEvidenceClaimKey = window.selectedEvidenceClaimKey.get(),
+            .showRawTranscript = window.showRawTranscript.get(),
+            .claims = claims,
+            .recordings = groups,
+            .speakerCandidates = services_.speakers && !services_.speakers->speakerAnalysisCandidates(meeting).empty(),
+        },
+        available);
     if (view.transcript.showsLanguage) {
         const SystemSpeechLanguages& languages = services_.languages;
         const TranscriptionLanguagePicker::SystemLanguages system{.supported = languages.supported.get(),

@@ -37,6 +37,7 @@
 #include "app/review/NoteRewriteSheet.h"
 #include "app/review/RecapCopier.h"
 #include "app/playback/SavedAudioActions.h"
+#include "app/speakers/SpeakerFinder.h"
 #include "app/speech/SystemSpeechLanguages.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
@@ -96,6 +97,9 @@ struct MeetingDetailServices {
     // The import processing queue, whose place for a handed-off meeting its recorder line shows;
     // none: the line shows no place (the views' tests).
     ImportProcessingQueue* processingQueue = nullptr;
+    // The recordings Find speakers would analyse, which show the speakers panel before any
+    // passage; none: only passages show it (the views' tests).
+    const SpeakerFinder* speakers = nullptr;
 };
 
 }  // namespace nolt

@@ -109,7 +109,7 @@ TranscriptPane TranscriptPane::of(const Meeting& meeting, const MeetingActivity&
         if (!group.artifacts.empty()) pane.recordings.push_back(recording(meeting, activity, group, available));
     }
     pane.recordingsTitle = "Saved recordings (" + std::to_string(pane.recordings.size()) + ")";
-    pane.showsSpeakers = hasPassages;
+    pane.showsSpeakers = hasPassages || inputs.speakerCandidates;
     pane.showsPassages = hasPassages && !inputs.showRawTranscript;
     return pane;
 }

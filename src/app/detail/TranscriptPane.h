@@ -60,6 +60,8 @@ struct TranscriptPane {
         bool showRawTranscript = false;
         const std::vector<EvidenceClaim>& claims;
         const std::vector<SavedRecordingGroup>& recordings;
+        // Find speakers has a recording to analyse.
+        bool speakerCandidates = false;
     };
 
     static constexpr std::string_view title = "Transcript & audio";
@@ -96,6 +98,7 @@ struct TranscriptPane {
     std::vector<Recording> recordings;
     // "Saved recordings (2)".
     std::string recordingsTitle;
+    // The speakers panel: passages to name, or a recording Find speakers can analyse.
     bool showsSpeakers = false;
     bool showsPassages = false;
 

@@ -7,6 +7,7 @@
 #include "core/notes/MeetingStatus.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Locales.h"
+#include "core/text/Whitespace.h"
 
 namespace nolt {
 
@@ -173,7 +174,7 @@ bool noMatches(const MainWindowState& state, std::size_t rowCount) {
 
 std::optional<std::string> askTitle(const MainWindowState& state) {
     const std::string& search = state.search.get();
-    if (search.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    if (Whitespace::trimmed(search, Whitespace::Set::horizontal).empty()) return std::nullopt;
     return "Ask your meetings about “" + search + "”";
 }
 

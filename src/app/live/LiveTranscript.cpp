@@ -3,23 +3,12 @@
 #include <algorithm>
 
 #include "core/text/CharacterProperties.h"
+#include "core/text/Whitespace.h"
 
 namespace nolt {
 
-namespace {
-
-std::string trimmed(const std::string& text) {
-    constexpr const char* blanks = " \t\r\n\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
 void LiveTranscript::apply(const LivePassage& passage, bool isFinal) {
-    const std::string text = trimmed(passage.text);
+    const std::string text(Whitespace::trimmed(passage.text));
     if (isFinal) {
         if (volatilePassage && volatilePassage->start < passage.end) volatilePassage.reset();
         std::erase_if(finalized, [&](const LivePassage& old) { return old.start == passage.start; });

@@ -7,6 +7,7 @@
 #include "app/detail/DetailFixture.h"
 #include "app/detail/MoreMenu.h"
 #include "app/detail/SecondaryActions.h"
+#include "app/speakers/SpeakerFinder.h"
 #include "core/notes/NoteDocument.h"
 #include "core/retention/RetentionDefaults.h"
 #include "core/retention/RetentionLedger.h"
@@ -118,6 +119,22 @@ TEST_F(DetailTest, aReadyMeetingListsItsPassagesAndOffersAReview) {
 
     window.showRawTranscript.set(true);
     EXPECT_TRUE(view(id).passages->rows.empty());
+}
+
+TEST_F(DetailTest, theSpeakersPanelShowsForARecordingFindSpeakersCanAnalyseBeforeAnyPassage) {
+    SpeakerFinder finder(
+        {.loop = loop, .store = *store, .files = services.files, .audio = audioFiles, .model = *model});
+    detailServices->speakers = &finder;
+    const UUID id = newMeeting();
+    EXPECT_FALSE(view(id).transcript.showsSpeakers);
+    // The call side of a recording on this computer: a voice for Find speakers, not yet a passage.
+    addRecording(id, Source::system, 0.2f);
+    EXPECT_TRUE(view(id).transcript.showsSpeakers);
+    // The microphone alone holds only the person's own voice.
+    const UUID own = newMeeting();
+    addRecording(own, Source::microphone, 0.2f);
+    EXPECT_FALSE(view(own).transcript.showsSpeakers);
+    detailServices->speakers = nullptr;
 }
 
 TEST_F(DetailTest, aFailedMeetingNeedsAttention) {

@@ -61,6 +61,9 @@ TEST_F(SidebarTest, EmptyStatesSayWhyNothingShows) {
     EXPECT_TRUE(LibraryList::rows(*store, state, *search, texts, std::nullopt).empty());
     EXPECT_TRUE(LibraryList::noMatches(state, 0));
     EXPECT_EQ(LibraryList::askTitle(state), std::nullopt);
+    // An input method's ideographic space or a no-break space is a space too.
+    state.search.set("\u3000\u00a0\t ");
+    EXPECT_EQ(LibraryList::askTitle(state), std::nullopt);
     state.search.set("budget ");
     EXPECT_EQ(LibraryList::askTitle(state), "Ask your meetings about “budget ”");
 }

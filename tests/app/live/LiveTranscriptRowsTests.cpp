@@ -32,6 +32,11 @@ TEST(LiveTranscript, FinalTextReplacesWhatItCoversAndVolatileTextNeverGoesBack) 
     transcript.apply({7.0, 8.6, "  "}, true);
     EXPECT_FALSE(transcript.volatilePassage);
     EXPECT_EQ(transcript.finalized.size(), 3u);
+    // Every white space and line break goes from the ends, not only the ASCII ones.
+    transcript.apply({9.0, 9.5, "\u00a0nine\u2028\u3000"}, true);
+    EXPECT_EQ(transcript.finalized.back(), (LivePassage{9.0, 9.5, "nine"}));
+    transcript.apply({9.5, 10.0, "\u2003ten\u0085"}, false);
+    EXPECT_EQ(transcript.volatilePassage, (LivePassage{9.5, 10.0, "ten"}));
     EXPECT_TRUE(hasWords("ça"));
     EXPECT_FALSE(hasWords(" ... ?"));
 }

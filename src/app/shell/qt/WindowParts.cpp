@@ -156,6 +156,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
     detail.liveTranscript = &services.liveTranscript();
     detail.liveSpeakers = &services.liveSpeakers();
     detail.processingQueue = &services.imports().processing();
+    detail.speakers = &services.speakers();
     facades_ = std::make_unique<DetailFacades>(detail, files, Locales::current());
     makeAreaParts(services, platform);
 }
