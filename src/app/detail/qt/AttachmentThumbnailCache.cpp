@@ -2,6 +2,7 @@
 
 #include "core/async/Awaitables.h"
 #include "core/base/BundleIdentifier.h"
+#include "core/storage/MeetingAttachmentFile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -27,7 +28,9 @@ std::optional<QByteArray> AttachmentThumbnailCache::loadNow(const std::filesyste
                                                             const std::stop_token& stop) {
     // lstat: a link is refused even when it points to an image.
     const auto status = files_.linkStatus(file);
-    if (!status || !status->isRegular() || status->size == 0 || status->size > maximumFileBytes) return std::nullopt;
+    if (!status || !status->isRegular() || status->size == 0 ||
+        status->size > static_cast<std::uint64_t>(MeetingAttachmentFile::maximumBytes))
+        return std::nullopt;
     const std::optional<double> modified = status->modified;
     if (const auto found = entries_.find(file);
         found != entries_.end() && found->second.bytes == status->size && found->second.modified == modified) {

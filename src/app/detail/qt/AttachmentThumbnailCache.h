@@ -30,7 +30,6 @@ class AttachmentThumbnailCache {
 public:
     static constexpr int maximumSide = 96;
     static constexpr std::size_t maximumEntries = 128;
-    static constexpr std::uint64_t maximumFileBytes = 500'000'000;
 
     // `files` must outlive the cache and be usable from its queue.
     explicit AttachmentThumbnailCache(FileSystem& files);

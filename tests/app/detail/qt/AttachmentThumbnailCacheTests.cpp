@@ -12,6 +12,7 @@
 #include "core/async/ManualLoop.h"
 #include "core/async/TaskScope.h"
 #include "core/files/PosixFileSystem.h"
+#include "core/storage/MeetingAttachmentFile.h"
 #include "support/AsyncTesting.h"
 #include "support/FinishTask.h"
 #include "support/qt/QtTestMain.h"
@@ -120,12 +121,12 @@ private slots:
         QVERIFY(!load(broken));
 
         // An image padded with zeros after its end: 500,000,000 bytes are read, one more are not.
-        for (const std::uint64_t size :
-             {AttachmentThumbnailCache::maximumFileBytes, AttachmentThumbnailCache::maximumFileBytes + 1}) {
+        constexpr auto limit = static_cast<std::uint64_t>(MeetingAttachmentFile::maximumBytes);
+        for (const std::uint64_t size : {limit, limit + 1}) {
             const auto padded = folder_ / ("padded-" + std::to_string(size) + ".png");
             writeImage(padded, {10, 10}, Qt::red);
             std::filesystem::resize_file(padded, size);
-            QCOMPARE(load(padded).has_value(), size == AttachmentThumbnailCache::maximumFileBytes);
+            QCOMPARE(load(padded).has_value(), size == limit);
         }
     }
 
