@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Recordings brought in as a person does it, on a fresh home with nothing written by the test
 # before nolt starts, worked through the accessibility tree by the names a person reads:
-#   - past the welcome ("Skip for now"), Settings → Recording → "Choose folder…" with a folder
-#     gone to and clicked in the app's panel, and "Transcribe and write notes for imported
-#     recordings automatically" switched on; both are kept in local/import-preferences.json;
+#   - past the welcome ("Skip for now"), Settings → Recording, whose import captions name Zoom's
+#     recording folders, → "Choose folder…" with a folder gone to and clicked in the app's panel,
+#     and "Transcribe and write notes for imported recordings automatically" switched on; both
+#     are kept in local/import-preferences.json;
 #   - a recording moved into that folder while a meeting of the person's is open becomes a meeting
 #     by itself, which PocketSphinx transcribes on its own; the open meeting stays open and the
 #     list marks the new one "New from watched folder", whose row opens it with its first passage;
@@ -76,6 +77,9 @@ mkdir -p "$watched"
 open_settings_tab "Recording"
 # The section comes last in the tab, below the fold of a small screen: it is found, not scrolled to.
 wait_for_names "Import recordings" "Choose folder…" "No folder chosen" --hidden
+# Its captions say what the watch takes and what a drop takes, Zoom's recording folders among them.
+a11y wait-prefix "New audio or video files and Zoom recording folders are imported once they stop changing." --hidden
+a11y wait-prefix "Drop files on the meeting list to create meetings, or on an open meeting to add a recording. Zoom: drop a folder from Documents/Zoom." --hidden
 press "Choose folder…" --hidden
 a11y wait "Watch folder" "Cancel" --within "Settings"
 pick_in_file_panel "Settings" "$watched" "Watch folder"

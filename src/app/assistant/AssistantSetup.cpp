@@ -108,8 +108,10 @@ std::optional<std::string_view> locationWarning(const std::filesystem::path& hel
     return std::nullopt;
 }
 
-std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoot, const std::filesystem::path& home) {
-    if (libraryRoot.lexically_normal() == (home / ".local/share/Nolt").lexically_normal()) return {};
+std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoot, const std::filesystem::path& home,
+                                         const std::filesystem::path& environmentDefault) {
+    const std::filesystem::path plain = (home / ".local/share/Nolt").lexically_normal();
+    if (libraryRoot.lexically_normal() == plain && environmentDefault.lexically_normal() == plain) return {};
     return {"--library", libraryRoot.string()};
 }
 

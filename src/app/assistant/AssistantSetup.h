@@ -56,8 +56,11 @@ std::filesystem::path helperPath(const std::filesystem::path& programFolder, con
                                  const std::function<bool(const std::filesystem::path&)>& isExecutable);
 // None for the library nolt-mcp finds without being told, ~/.local/share/Nolt, else "--library"
 // and the library's path. Clients start their servers with little of the person's environment
-// (no XDG_DATA_HOME), so a library that variable moved is always named.
-std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoot, const std::filesystem::path& home);
+// (no XDG_DATA_HOME) or with all of it, so the library is named unless both give it:
+// `environmentDefault` is where this environment's XDG_DATA_HOME puts it
+// (LibraryReader::defaultRoot()).
+std::vector<std::string> helperArguments(const std::filesystem::path& libraryRoot, const std::filesystem::path& home,
+                                         const std::filesystem::path& environmentDefault);
 std::string snippet(Client client, const std::filesystem::path& helper, const std::vector<std::string>& arguments);
 
 inline constexpr std::string_view moveWarning =

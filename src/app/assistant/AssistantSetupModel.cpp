@@ -7,6 +7,7 @@
 #include "core/assistant/AssistantTools.h"
 #include "core/assistant/MCPHandshake.h"
 #include "core/async/Awaitables.h"
+#include "core/storage/LibraryReader.h"
 #include "platform/desktop/Desktop.h"
 #include "core/text/CountText.h"
 #include "core/text/OutsideText.h"
@@ -69,7 +70,7 @@ std::filesystem::path AssistantSetupModel::helper() const {
 }
 
 std::vector<std::string> AssistantSetupModel::arguments() const {
-    return AssistantSetup::helperArguments(needs_.libraryRoot, needs_.home);
+    return AssistantSetup::helperArguments(needs_.libraryRoot, needs_.home, LibraryReader::defaultRoot());
 }
 
 std::string AssistantSetupModel::snippet() const {

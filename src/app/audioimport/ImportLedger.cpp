@@ -83,11 +83,12 @@ void ImportLedger::KnownFile::toJSON(JSONWriter& writer) const {
 std::expected<ImportLedger, JSONError> ImportLedger::fromJSON(JSONElement element) {
     ImportLedger ledger;
     RecordReader reader(element);
-    reader.required("schemaVersion", ledger.schemaVersion);
-    reader.required("entries", ledger.entries);
-    reader.required("knownFiles", ledger.knownFiles);
-    JSONValue captures;
-    reader.required("captureImports", captures);
+    // A map a version of the app did not write, or wrote as null, is empty; the others stay.
+    reader.defaulted("schemaVersion", ledger.schemaVersion);
+    reader.defaulted("entries", ledger.entries);
+    reader.defaulted("knownFiles", ledger.knownFiles);
+    JSONValue captures = JSONValue(JSONValue::Object{});
+    reader.defaulted("captureImports", captures);
     if (!reader.failed()) {
         if (!captures.object()) return std::unexpected(JSONError{.code = JSONError::Code::typeMismatch});
         ledger.captureImports = *captures.object();

@@ -6,6 +6,8 @@
 #include "app/audioimport/ImportNaming.h"
 #include "app/importcenter/ImportPlanner.h"
 #include "core/text/CaseMapping.h"
+#include "core/text/Collator.h"
+#include "core/text/Locales.h"
 
 namespace nolt::ZoomRecording {
 
@@ -92,12 +94,10 @@ std::vector<fs::path> sortedContents(const fs::path& folder, FileSystem& files) 
     std::expected<std::vector<std::string>, FileError> names = files.listFolder(folder, HiddenEntries::skip);
     std::vector<fs::path> listed;
     if (!names) return listed;
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names->size());
-    for (std::string& name : *names) keyed.emplace_back(CaseMapping::lowercased(name), std::move(name));
-    std::ranges::stable_sort(keyed, {}, &std::pair<std::string, std::string>::first);
-    listed.reserve(keyed.size());
-    for (const auto& [key, name] : keyed) listed.push_back(folder / name);
+    // As the file manager lists them: "Take 9" before "take 10".
+    std::ranges::stable_sort(*names, Collator::fileBrowserOrder(Locales::current()));
+    listed.reserve(names->size());
+    for (const std::string& name : *names) listed.push_back(folder / name);
     return listed;
 }
 

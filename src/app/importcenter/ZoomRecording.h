@@ -30,8 +30,9 @@ std::optional<ImportPlan> plan(const std::filesystem::path& folder, const TimeZo
 // be listed).
 bool isStillConverting(const std::filesystem::path& folder, FileSystem& files);
 
-// The folder's entries without hidden ones, in name order (letter case aside, equal names kept
-// in listing order); empty when it cannot be listed.
+// The folder's entries without hidden ones, in the file manager's name order (letter case
+// aside, runs of digits by their value, equal names kept in listing order); empty when it
+// cannot be listed.
 std::vector<std::filesystem::path> sortedContents(const std::filesystem::path& folder, FileSystem& files);
 
 // The participant a per-participant file names ("audioAnn_Lee21.m4a" gives "Ann Lee").

@@ -43,12 +43,13 @@ RecorderDevicesCenter::RecorderDevicesCenter(Services services)
             if (alive && *alive) (*alive)->advertiserChanged(status);
         });
     };
-    auto loaded = RecorderDevices::load(services_.files, metadata_);
-    if (!loaded) {
+    // A list that cannot be read is said and a new one kept; the inbox is the receiver's own, and
+    // what recorders handed over before is still imported.
+    if (auto loaded = RecorderDevices::load(services_.files, metadata_)) {
+        devices.set(std::move(*loaded));
+    } else {
         setError(loaded.error());
-        return;
     }
-    devices.set(std::move(*loaded));
     auto made = LocalCaptureReceiver::make(services_.files, inboxFolder(services_.libraryRoot), services_.loop.clock());
     if (!made) {
         setError(made.error());

@@ -18,7 +18,8 @@ using AssistantSetup::Client;
 
 TEST(AssistantSetup, SnippetsForTheDefaultAndAMovedLibrary) {
     const std::filesystem::path helper = "/opt/nolt/bin/nolt-mcp";
-    const std::vector<std::string> none = AssistantSetup::helperArguments("/home/ann/.local/share/Nolt", "/home/ann");
+    const std::vector<std::string> none =
+        AssistantSetup::helperArguments("/home/ann/.local/share/Nolt", "/home/ann", "/home/ann/.local/share/Nolt");
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(AssistantSetup::snippet(Client::codex, helper, none),
               "[mcp_servers.nolt]\ncommand = \"/opt/nolt/bin/nolt-mcp\"\nargs = []");
@@ -28,13 +29,25 @@ TEST(AssistantSetup, SnippetsForTheDefaultAndAMovedLibrary) {
               "{\n  \"mcpServers\" : {\n    \"nolt\" : {\n      \"args\" : [],\n      \"command\" : "
               "\"/opt/nolt/bin/nolt-mcp\"\n    }\n  }\n}");
 
-    const std::vector<std::string> moved = AssistantSetup::helperArguments("/data/Bob's Meetings", "/home/ann");
+    const std::vector<std::string> moved =
+        AssistantSetup::helperArguments("/data/Bob's Meetings", "/home/ann", "/home/ann/.local/share/Nolt");
     EXPECT_EQ(moved, (std::vector<std::string>{"--library", "/data/Bob's Meetings"}));
     EXPECT_EQ(AssistantSetup::snippet(Client::claudeCode, helper, moved),
               "claude mcp add --scope user nolt -- /opt/nolt/bin/nolt-mcp --library '/data/Bob'\\''s Meetings'");
     EXPECT_EQ(
         AssistantSetup::snippet(Client::codex, helper, moved),
         "[mcp_servers.nolt]\ncommand = \"/opt/nolt/bin/nolt-mcp\"\nargs = [\"--library\", \"/data/Bob's Meetings\"]");
+}
+
+// A client that passes on the person's environment starts nolt-mcp where XDG_DATA_HOME points:
+// a library at ~/.local/share/Nolt is named then, or the assistant would read another folder.
+TEST(AssistantSetup, TheLibraryIsNamedWhenTheEnvironmentPointsNoltMcpElsewhere) {
+    const std::filesystem::path plain = "/home/ann/.local/share/Nolt";
+    EXPECT_TRUE(AssistantSetup::helperArguments(plain, "/home/ann", plain).empty());
+    EXPECT_EQ(AssistantSetup::helperArguments(plain, "/home/ann", "/data/Nolt"),
+              (std::vector<std::string>{"--library", plain.string()}));
+    EXPECT_EQ(AssistantSetup::helperArguments("/data/Nolt", "/home/ann", "/data/Nolt"),
+              (std::vector<std::string>{"--library", "/data/Nolt"}));
 }
 
 TEST(AssistantSetup, QuotingForTomlAndTheShell) {

@@ -67,6 +67,8 @@ TEST_F(ZoomRecordingTest, TracksComeFromParticipantsThenAudioThenTheFirstVideo) 
         {{"video2.mp4", "video1.mp4", "captions.srt"}, {"video1.mp4"}, true},
         {{"Rec B.m4a", "AUDIO_main.m4a", "captions.vtt"}, {"AUDIO_main.m4a"}, true},
         {{"b.m4a", "a.m4a", "captions.vtt"}, {"a.m4a", "b.m4a"}, false},
+        // In the file manager's order: numbers by their value, letter case aside.
+        {{"take 10.m4a", "Take 9.m4a", "take 1.m4a"}, {"take 1.m4a", "Take 9.m4a", "take 10.m4a"}, false},
         {{"audio_only.m4a", "Audio Record/audioAnn_Lee21.m4a", "Audio Record/audioBo12.m4a",
           "Audio Record/audio3456.m4a", "Audio Record/notes.txt", "captions.vtt"},
          {"audio3456.m4a", "audioAnn_Lee21.m4a=Ann Lee", "audioBo12.m4a=Bo"},

@@ -604,5 +604,39 @@ TEST(RecorderDevicesCenterTest, ALockedKeyringOrADamagedListIsSaidAndNothingList
     }
 }
 
+// A damaged device list is said, but what recorders already handed over still becomes meetings:
+// the inbox does not hang on the list.
+TEST(RecorderDevicesCenterTest, ADamagedListStillImportsTheCapturesAlreadyReceived) {
+    Fixture fixture;
+    const auto [pairID, key] = fixture.pairRecorder();
+    fixture.make();
+    fixture.center->start();
+    ASSERT_TRUE(fixture.settle([&] { return fixture.center->port.get().has_value(); }));
+    test::TemporaryDirectory phone;
+    const CaptureBundle bundle = test::recordBundle(test::diskFiles(), phone.path(), 2, 1);
+    const auto receipt = fixture.await(fixture.deliver(pairID, key, bundle));
+    ASSERT_TRUE(receipt) << handoffMessage(receipt.error());
+
+    std::ofstream(fixture.home.path() / "local/recorder-devices.json") << "{\"schemaVersion\": 7}";
+    fixture.make();
+    ASSERT_TRUE(fixture.center->error.get());
+    struct Library final : CaptureLibrary {
+        std::vector<std::filesystem::path> imported;
+        bool busy() const override { return false; }
+        std::optional<UUID> meetingFor(const UUID&) const override { return std::nullopt; }
+        std::optional<UUID> meetingWith(const UUID&, const std::string&) const override { return std::nullopt; }
+        Task<void> import(std::filesystem::path bundle, ImportStart) override {
+            imported.push_back(std::move(bundle));
+            co_return;
+        }
+        std::vector<std::filesystem::path> durableFiles(const UUID&) override { return {}; }
+    } library;
+    fixture.center->library.set(library);
+    fixture.center->start();
+    ASSERT_TRUE(fixture.settle([&] { return library.imported.size() == 1; }));
+    EXPECT_EQ(library.imported.front().filename(), CaptureBundle::directoryName(receipt->captureID));
+    fixture.center.reset();
+}
+
 }  // namespace
 }  // namespace nolt

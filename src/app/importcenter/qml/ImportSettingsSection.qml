@@ -64,7 +64,7 @@ ColumnLayout {
         color: colors.attention
     }
     SettingsCaption {
-        text: "New audio or video files are imported once they stop changing. A recorder plugged in as a drive works too: Nolt looks inside its own folders (FOLDER01, MUSIC, REC_FILE…). Each recording is imported once, even after it is renamed or Nolt restarts."
+        text: "New audio or video files and Zoom recording folders are imported once they stop changing. A recorder plugged in as a drive works too: Nolt looks inside its own folders (FOLDER01, MUSIC, REC_FILE…). Each recording is imported once, even after it is renamed or Nolt restarts."
     }
     Switch {
         id: processSwitch
@@ -80,6 +80,6 @@ ColumnLayout {
     }
     SettingsCaption { text: section.imports ? section.imports.processCaption : "" }
     SettingsCaption {
-        text: "Drop files on the meeting list to create meetings, or on an open meeting to add a recording. Plaud and captioned exports: keep the .srt, .vtt or .txt transcript beside the audio with the same name. Pocket recorders and wireless mics (Zoom, Tascam, Sony, DJI, RØDE): drop the files or the whole card; WAV start times and marks are read, and a mic's per-transmitter and enhanced copies become one meeting."
+        text: "Drop files on the meeting list to create meetings, or on an open meeting to add a recording. Zoom: drop a folder from Documents/Zoom. Plaud and captioned exports: keep the .srt, .vtt or .txt transcript beside the audio with the same name. Pocket recorders and wireless mics (Zoom, Tascam, Sony, DJI, RØDE): drop the files or the whole card; WAV start times and marks are read, and a mic's per-transmitter and enhanced copies become one meeting."
     }
 }
