@@ -4,6 +4,8 @@
 #include "core/storage/DocumentCoding.h"
 #include "support/HeldWorkers.h"
 
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace nolt {
@@ -498,6 +500,55 @@ TEST_F(MeetingStoreLoading, aSystemSpeechChoiceNamesTheEngineThisMachineHas) {
     EXPECT_EQ(test::readFile(root / "local" / "device-settings.json"), device);
     store->setSettings(store->settings().get());
     EXPECT_NE(test::readFile(root / "local" / "device-settings.json").find("Apple SpeechAnalyzer"), std::string::npos);
+}
+
+// A setting changed in the first moments after start, while the library still loads, is kept
+// over what the load reads and saved; every setting the person did not change is the stored one.
+TEST_F(MeetingStoreLoading, aSettingChangedWhileTheLibraryLoadsIsKeptOverTheLoadedOnesAndSaved) {
+    struct Case {
+        std::string name;
+        std::function<void(AppSettings&)> change;
+        std::optional<std::string> yourName;
+        bool reduceMicEcho;
+    };
+    const Case cases[] = {
+        {"a machine setting", [](AppSettings& s) { s.device.reduceMicEcho = true; }, "Ada", true},
+        {"a library setting the load also reads", [](AppSettings& s) { s.synced.yourName = "Grace"; }, "Grace", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        std::filesystem::remove_all(root);
+        put(root / "settings.json", R"js({"schemaVersion":2,"yourName":"Ada","vocabulary":["Nolt"]})js");
+        put(root / "local" / "device-settings.json",
+            R"js({"schemaVersion":2,"writing":{"provider":"OpenAI","model":"gpt-4.1"}})js");
+        std::optional<test::HeldWorkers> held(workers);
+        store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
+                                                                      .workers = workers,
+                                                                      .files = files,
+                                                                      .trash = trash,
+                                                                      .audio = audio,
+                                                                      .log = log,
+                                                                      .engines = noEngines},
+                                               root);
+        loop.runUntilIdle();
+        ASSERT_TRUE(store->loading().get());
+        AppSettings changed = store->settings().get();
+        c.change(changed);
+        store->setSettings(changed);
+        held.reset();
+        waitForLoad();
+
+        const AppSettings settings = store->settings().get();
+        EXPECT_EQ(settings.synced.yourName, c.yourName);
+        EXPECT_EQ(settings.synced.vocabulary, std::vector<std::string>{"Nolt"});
+        EXPECT_EQ(settings.device.writing, ModelChoice(AIProvider::openAI, "gpt-4.1"));
+        EXPECT_EQ(settings.device.reduceMicEcho, c.reduceMicEcho);
+
+        // What the next launch reads.
+        open();
+        EXPECT_EQ(store->settings().get(), settings);
+    }
 }
 
 TEST_F(MeetingStoreLoading, reloadForgetsPendingEditsAndStartsANewGeneration) {
