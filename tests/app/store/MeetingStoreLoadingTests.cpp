@@ -32,14 +32,7 @@ TEST_F(MeetingStoreLoading, theLibraryIsReadOnTheWorkerAndPublishedNewestFirst) 
     writer.write(tieA);
     writer.write(tieB);
 
-    store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
-                                                                  .workers = workers,
-                                                                  .files = files,
-                                                                  .trash = trash,
-                                                                  .audio = audio,
-                                                                  .log = log,
-                                                                  .engines = noEngines},
-                                           root);
+    startOpening();
     EXPECT_TRUE(store->loading().get());
     EXPECT_TRUE(store->meetings().get().empty());
     waitForLoad();
@@ -523,14 +516,7 @@ TEST_F(MeetingStoreLoading, aSettingChangedWhileTheLibraryLoadsIsKeptOverTheLoad
         put(root / "local" / "device-settings.json",
             R"js({"schemaVersion":2,"writing":{"provider":"OpenAI","model":"gpt-4.1"}})js");
         std::optional<test::HeldWorkers> held(workers);
-        store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
-                                                                      .workers = workers,
-                                                                      .files = files,
-                                                                      .trash = trash,
-                                                                      .audio = audio,
-                                                                      .log = log,
-                                                                      .engines = noEngines},
-                                               root);
+        startOpening();
         loop.runUntilIdle();
         ASSERT_TRUE(store->loading().get());
         AppSettings changed = store->settings().get();
@@ -629,14 +615,7 @@ TEST_F(MeetingStoreLoading, aStoreDestroyedWhileItLoadsStopsReadingTheLibrary) {
     store.reset();
 
     before = files.calls(FileOperation::open);
-    store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
-                                                                  .workers = workers,
-                                                                  .files = files,
-                                                                  .trash = trash,
-                                                                  .audio = audio,
-                                                                  .log = log,
-                                                                  .engines = noEngines},
-                                           root);
+    startOpening();
     // The load's job goes to the workers at the loop's first turn.
     loop.runUntilIdle();
     ASSERT_TRUE(store->loading().get());

@@ -25,6 +25,18 @@ protected:
         ASSERT_TRUE(store);
     }
 
+    // Makes the store on `root` without waiting: its load runs on the workers meanwhile.
+    void startOpening() {
+        store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
+                                                                      .workers = workers,
+                                                                      .files = files,
+                                                                      .trash = trash,
+                                                                      .audio = audio,
+                                                                      .log = log,
+                                                                      .engines = noEngines},
+                                               root);
+    }
+
     void waitForLoad() {
         ASSERT_TRUE(loop.runUntil([&] { return !store->loading().get(); }, 30));
     }
