@@ -8,9 +8,11 @@
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsSave.h"
 #include "app/store/StoreFixture.h"
+#include "support/HeldWorkers.h"
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace nolt {
 namespace {
@@ -206,6 +208,39 @@ TEST_F(SettingsDraftTest, whatOtherScreensSaveCopiesIntoTheDraftAndKeepsItsOther
     draft->save();
     EXPECT_EQ(stored().device.writing, chosen.device.writing);
     EXPECT_EQ(stored().synced.yourName, "Draft name");
+}
+
+// The window shown in the first moments after start, while the library still loads: once the
+// load is in, the draft holds the stored settings under the person's edits, and saving it keeps
+// every stored setting the person did not touch.
+TEST_F(SettingsDraftTest, aDraftShownWhileTheLibraryLoadsTakesTheLoadedSettingsUnderItsEdits) {
+    draft.reset();
+    store.reset();
+    std::filesystem::remove_all(root);
+    put(root / "settings.json", R"js({"schemaVersion":2,"yourName":"Ada","vocabulary":["Nolt","PipeWire"]})js");
+    put(root / "local" / "device-settings.json",
+        R"js({"schemaVersion":2,"writing":{"provider":"OpenAI","model":"gpt-4.1"}})js");
+    std::optional<test::HeldWorkers> held(workers);
+    startOpening();
+    loop.runUntilIdle();
+    ASSERT_TRUE(store->loading().get());
+    draft = std::make_unique<SettingsDraft>(*store);
+    editDraft([](AppSettings& settings) { settings.device.reduceMicEcho = true; });
+    held.reset();
+    waitForLoad();
+
+    const AppSettings& shown = draft->draft().get();
+    EXPECT_EQ(shown.synced.yourName, "Ada");
+    EXPECT_EQ(shown.device.writing, ModelChoice(AIProvider::openAI, "gpt-4.1"));
+    EXPECT_TRUE(shown.device.reduceMicEcho);
+    EXPECT_EQ(draft->vocabularyText().get(), "Nolt\nPipeWire");
+
+    draft->save();
+    draft.reset();
+    open();
+    EXPECT_EQ(stored().synced.yourName, "Ada");
+    EXPECT_EQ(stored().synced.vocabulary, (std::vector<std::string>{"Nolt", "PipeWire"}));
+    EXPECT_TRUE(stored().device.reduceMicEcho);
 }
 
 TEST_F(SettingsDraftTest, addingATemplateStopsAtTheLimitAndHidesSaved) {
