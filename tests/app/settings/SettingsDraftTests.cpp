@@ -8,11 +8,9 @@
 #include "app/settings/SettingsDraft.h"
 #include "app/settings/SettingsSave.h"
 #include "app/store/StoreFixture.h"
-#include "support/HeldWorkers.h"
 
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace nolt {
 namespace {
@@ -216,13 +214,8 @@ TEST_F(SettingsDraftTest, whatOtherScreensSaveCopiesIntoTheDraftAndKeepsItsOther
 TEST_F(SettingsDraftTest, aDraftShownWhileTheLibraryLoadsTakesTheLoadedSettingsUnderItsEdits) {
     draft.reset();
     store.reset();
-    std::filesystem::remove_all(root);
-    put(root / "settings.json", R"js({"schemaVersion":2,"yourName":"Ada","vocabulary":["Nolt","PipeWire"]})js");
-    put(root / "local" / "device-settings.json",
-        R"js({"schemaVersion":2,"writing":{"provider":"OpenAI","model":"gpt-4.1"}})js");
-    std::optional<test::HeldWorkers> held(workers);
-    startOpening();
-    loop.runUntilIdle();
+    putStoredSettings();
+    std::unique_ptr<test::HeldWorkers> held = startOpeningWithTheLoadHeld();
     ASSERT_TRUE(store->loading().get());
     draft = std::make_unique<SettingsDraft>(*store);
     editDraft([](AppSettings& settings) { settings.device.reduceMicEcho = true; });

@@ -511,13 +511,8 @@ TEST_F(MeetingStoreLoading, aSettingChangedWhileTheLibraryLoadsIsKeptOverTheLoad
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store.reset();
-        std::filesystem::remove_all(root);
-        put(root / "settings.json", R"js({"schemaVersion":2,"yourName":"Ada","vocabulary":["Nolt"]})js");
-        put(root / "local" / "device-settings.json",
-            R"js({"schemaVersion":2,"writing":{"provider":"OpenAI","model":"gpt-4.1"}})js");
-        std::optional<test::HeldWorkers> held(workers);
-        startOpening();
-        loop.runUntilIdle();
+        putStoredSettings();
+        std::unique_ptr<test::HeldWorkers> held = startOpeningWithTheLoadHeld();
         ASSERT_TRUE(store->loading().get());
         AppSettings changed = store->settings().get();
         c.change(changed);
@@ -527,7 +522,7 @@ TEST_F(MeetingStoreLoading, aSettingChangedWhileTheLibraryLoadsIsKeptOverTheLoad
 
         const AppSettings settings = store->settings().get();
         EXPECT_EQ(settings.synced.yourName, c.yourName);
-        EXPECT_EQ(settings.synced.vocabulary, std::vector<std::string>{"Nolt"});
+        EXPECT_EQ(settings.synced.vocabulary, (std::vector<std::string>{"Nolt", "PipeWire"}));
         EXPECT_EQ(settings.device.writing, ModelChoice(AIProvider::openAI, "gpt-4.1"));
         EXPECT_EQ(settings.device.reduceMicEcho, c.reduceMicEcho);
 
