@@ -46,6 +46,9 @@ std::string oneALine(const std::vector<std::string>& terms) {
 SettingsDraft::SettingsDraft(MeetingStore& store) : store_(store) {
     load();
     subscriptions_ += store_.settings().observe([this] { copyBack(store_.settings().get()); });
+    subscriptions_ += store_.loading().observe([this](bool loading) {
+        if (!loading) takeLoaded();
+    });
 }
 
 void SettingsDraft::load() {
@@ -54,6 +57,19 @@ void SettingsDraft::load() {
     saveError_.set(std::nullopt);
     draft_.set(store_.settings().get());
     vocabularyText_.set(oneALine(draft_.get().synced.vocabulary));
+    loadedWhileLoading_.reset();
+    if (store_.loading().get()) loadedWhileLoading_ = draft_.get();
+}
+
+void SettingsDraft::takeLoaded() {
+    if (!loadedWhileLoading_) return;
+    const AppSettings before = std::move(*loadedWhileLoading_);
+    loadedWhileLoading_.reset();
+    // The vocabulary as typed follows the loaded terms unless the person has typed in it.
+    if (vocabularyText_.get() == oneALine(before.synced.vocabulary)) {
+        vocabularyText_.set(oneALine(store_.settings().get().synced.vocabulary));
+    }
+    draft_.set(AppSettings::withChange(store_.settings().get(), before, draft_.get()));
 }
 
 void SettingsDraft::edit(const std::function<void(AppSettings&)>& change) {

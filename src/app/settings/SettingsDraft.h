@@ -3,7 +3,9 @@
 // settings value the store publishes (the window's own save included) copies into it the fields
 // that other screens save directly: the writing and transcription choices, the transcription
 // language, the writing price, the monthly budget and the call-detection switches; every other
-// field keeps its unsaved edits.
+// field keeps its unsaved edits. A draft loaded while the store still reads the library takes the
+// loaded settings once they are in, under the edits made meanwhile, so that a save never writes
+// the defaults shown during the load over stored settings.
 //
 // save() runs SettingsSave's checks, then the store's write. A refusal, or a write the store
 // reports as failed (its storage error), shows its sentence in saveError and hides "Saved".
@@ -53,12 +55,15 @@ public:
 
 private:
     void copyBack(const AppSettings& published);
+    void takeLoaded();
 
     MeetingStore& store_;
     Published<AppSettings> draft_;
     Published<std::string> vocabularyText_;
     Published<bool> saved_{false};
     Published<std::optional<std::string>> saveError_;
+    // The store's settings this draft was loaded from while the library still loaded.
+    std::optional<AppSettings> loadedWhileLoading_;
     Subscriptions subscriptions_;
 };
 

@@ -28,6 +28,12 @@ struct AppSettings {
     TranscriptionLanguage transcriptionLanguage() const { return device.effectiveLanguage(); }
     void setTranscriptionLanguage(const TranscriptionLanguage& language);
 
+    // `loaded` with each field that `after` changed from `before` taken from `after`: a change
+    // the person made while the stored settings were still being read, applied over them. A
+    // field is one member of either half (the call detection switches are one field).
+    [[nodiscard]] static AppSettings withChange(AppSettings loaded, const AppSettings& before,
+                                                const AppSettings& after);
+
     [[nodiscard]] static std::expected<AppSettings, JSONError> fromJSON(JSONElement element);
     void toJSON(JSONWriter& writer) const;
     bool operator==(const AppSettings&) const = default;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace nolt {
 
@@ -87,8 +88,10 @@ Task<void> MeetingStore::load(bool firstLoad) {
 }
 
 void MeetingStore::publishLoaded(LibraryLoad::Result result) {
-    settings_.set(std::move(result.settings));
     settingsFileIsLegacy_ = result.settingsLegacy;
+    const std::optional<AppSettings> before = std::exchange(settingsBeforeLoadChange_, std::nullopt);
+    settings_.set(before ? AppSettings::withChange(std::move(result.settings), *before, settings_.get())
+                         : std::move(result.settings));
     const auto noticeCount = static_cast<std::int64_t>(result.notices.size());
     if (!result.notices.empty()) showNotices(std::move(result.notices));
     folders_.set(std::move(result.folders));
@@ -117,6 +120,7 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
             storageError_.set("Could not save settings: " + result.settingsWritten->error().message());
         }
     }
+    if (before) saveSettings();
     saveRecovered(result.toSave);
     selectingLoaded_ = true;
     select(meetings_.get().empty() ? std::nullopt : std::optional(meetings_.get().front().id));
@@ -172,6 +176,7 @@ Task<void> MeetingStore::reload() {
     unsaved_.set({});
     saveRetry_.recovered();
     settingsFileIsLegacy_ = false;
+    settingsBeforeLoadChange_.reset();
     savesHeld_ = false;
     clearRecoveryNotice();
     storageError_.set(std::nullopt);
@@ -190,6 +195,7 @@ void MeetingStore::select(std::optional<UUID> id) {
 const Meeting* MeetingStore::selected() const { return selectedID_.get() ? meeting(*selectedID_.get()) : nullptr; }
 
 void MeetingStore::setSettings(AppSettings settings) {
+    if (loading_.get() && !settingsBeforeLoadChange_) settingsBeforeLoadChange_ = settings_.get();
     settings_.set(std::move(settings));
     if (!loading_.get()) saveSettings();
 }

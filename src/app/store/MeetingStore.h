@@ -145,7 +145,8 @@ public:
     // choice of the person's (observers of the selection ask during that notification).
     bool selectingLoaded() const { return selectingLoaded_; }
 
-    // Saves both settings documents (unless loading), also when the value is unchanged.
+    // Saves both settings documents, also when the value is unchanged. While loading, the change
+    // is shown at once and saved when the load is published, applied over the loaded settings.
     void setSettings(AppSettings settings);
     // Selecting another meeting (or none) writes pending coalesced saves.
     void select(std::optional<UUID> id);
@@ -288,6 +289,9 @@ private:
 
     Published<MeetingList> meetings_;
     Published<AppSettings> settings_;
+    // The settings shown before the first change made while loading; the load applies the
+    // change over what it read.
+    std::optional<AppSettings> settingsBeforeLoadChange_;
     Published<std::optional<UUID>> selectedID_;
     bool selectingLoaded_ = false;
     Published<FolderDirectory> folders_;

@@ -62,8 +62,8 @@ bool isLinkableRecordingPath(std::string_view path) {
     });
 }
 
-// The path as a link target: every byte but unreserved characters and "/" percent-encoded,
-// so that spaces and brackets cannot end the Markdown link.
+// A relative path as a link target (a recording's or a file's): every byte but unreserved
+// characters and "/" percent-encoded, so that spaces and brackets cannot end the Markdown link.
 std::string linkTarget(std::string_view path) {
     std::string out;
     out.reserve(path.size());
@@ -96,7 +96,7 @@ std::string linkPart(const MeetingAnswerSource& source, const Meeting& meeting, 
     if (source.kind == MeetingAnswerSource::Kind::material && linksToFiles) {
         const MeetingAttachment* attachment = withID(meeting.attachments, source.attachmentID);
         if (attachment != nullptr && AttachmentPath::isSafe(attachment->relativePath)) {
-            return std::string(kMiddleDot) + "[Open file](" + attachment->relativePath + ")";
+            return std::string(kMiddleDot) + "[Open file](" + linkTarget(attachment->relativePath) + ")";
         }
     }
     return {};

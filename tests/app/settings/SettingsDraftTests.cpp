@@ -208,6 +208,34 @@ TEST_F(SettingsDraftTest, whatOtherScreensSaveCopiesIntoTheDraftAndKeepsItsOther
     EXPECT_EQ(stored().synced.yourName, "Draft name");
 }
 
+// The window shown in the first moments after start, while the library still loads: once the
+// load is in, the draft holds the stored settings under the person's edits, and saving it keeps
+// every stored setting the person did not touch.
+TEST_F(SettingsDraftTest, aDraftShownWhileTheLibraryLoadsTakesTheLoadedSettingsUnderItsEdits) {
+    draft.reset();
+    store.reset();
+    putStoredSettings();
+    std::unique_ptr<test::HeldWorkers> held = startOpeningWithTheLoadHeld();
+    ASSERT_TRUE(store->loading().get());
+    draft = std::make_unique<SettingsDraft>(*store);
+    editDraft([](AppSettings& settings) { settings.device.reduceMicEcho = true; });
+    held.reset();
+    waitForLoad();
+
+    const AppSettings& shown = draft->draft().get();
+    EXPECT_EQ(shown.synced.yourName, "Ada");
+    EXPECT_EQ(shown.device.writing, ModelChoice(AIProvider::openAI, "gpt-4.1"));
+    EXPECT_TRUE(shown.device.reduceMicEcho);
+    EXPECT_EQ(draft->vocabularyText().get(), "Nolt\nPipeWire");
+
+    draft->save();
+    draft.reset();
+    open();
+    EXPECT_EQ(stored().synced.yourName, "Ada");
+    EXPECT_EQ(stored().synced.vocabulary, (std::vector<std::string>{"Nolt", "PipeWire"}));
+    EXPECT_TRUE(stored().device.reduceMicEcho);
+}
+
 TEST_F(SettingsDraftTest, addingATemplateStopsAtTheLimitAndHidesSaved) {
     editDraft([](AppSettings& settings) {
         for (int at = 0; at < 19; ++at) settings.synced.noteTemplates.push_back(named("T" + std::to_string(at)));

@@ -4,6 +4,8 @@
 #include "core/storage/DocumentCoding.h"
 #include "support/HeldWorkers.h"
 
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace nolt {
@@ -30,14 +32,7 @@ TEST_F(MeetingStoreLoading, theLibraryIsReadOnTheWorkerAndPublishedNewestFirst) 
     writer.write(tieA);
     writer.write(tieB);
 
-    store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
-                                                                  .workers = workers,
-                                                                  .files = files,
-                                                                  .trash = trash,
-                                                                  .audio = audio,
-                                                                  .log = log,
-                                                                  .engines = noEngines},
-                                           root);
+    startOpening();
     EXPECT_TRUE(store->loading().get());
     EXPECT_TRUE(store->meetings().get().empty());
     waitForLoad();
@@ -500,6 +495,43 @@ TEST_F(MeetingStoreLoading, aSystemSpeechChoiceNamesTheEngineThisMachineHas) {
     EXPECT_NE(test::readFile(root / "local" / "device-settings.json").find("Apple SpeechAnalyzer"), std::string::npos);
 }
 
+// A setting changed in the first moments after start, while the library still loads, is kept
+// over what the load reads and saved; every setting the person did not change is the stored one.
+TEST_F(MeetingStoreLoading, aSettingChangedWhileTheLibraryLoadsIsKeptOverTheLoadedOnesAndSaved) {
+    struct Case {
+        std::string name;
+        std::function<void(AppSettings&)> change;
+        std::optional<std::string> yourName;
+        bool reduceMicEcho;
+    };
+    const Case cases[] = {
+        {"a machine setting", [](AppSettings& s) { s.device.reduceMicEcho = true; }, "Ada", true},
+        {"a library setting the load also reads", [](AppSettings& s) { s.synced.yourName = "Grace"; }, "Grace", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        putStoredSettings();
+        std::unique_ptr<test::HeldWorkers> held = startOpeningWithTheLoadHeld();
+        ASSERT_TRUE(store->loading().get());
+        AppSettings changed = store->settings().get();
+        c.change(changed);
+        store->setSettings(changed);
+        held.reset();
+        waitForLoad();
+
+        const AppSettings settings = store->settings().get();
+        EXPECT_EQ(settings.synced.yourName, c.yourName);
+        EXPECT_EQ(settings.synced.vocabulary, (std::vector<std::string>{"Nolt", "PipeWire"}));
+        EXPECT_EQ(settings.device.writing, ModelChoice(AIProvider::openAI, "gpt-4.1"));
+        EXPECT_EQ(settings.device.reduceMicEcho, c.reduceMicEcho);
+
+        // What the next launch reads.
+        open();
+        EXPECT_EQ(store->settings().get(), settings);
+    }
+}
+
 TEST_F(MeetingStoreLoading, reloadForgetsPendingEditsAndStartsANewGeneration) {
     const Meeting older = meetingAt(-10, "Older");
     const Meeting newer = meetingAt(0, "Newer");
@@ -578,14 +610,7 @@ TEST_F(MeetingStoreLoading, aStoreDestroyedWhileItLoadsStopsReadingTheLibrary) {
     store.reset();
 
     before = files.calls(FileOperation::open);
-    store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
-                                                                  .workers = workers,
-                                                                  .files = files,
-                                                                  .trash = trash,
-                                                                  .audio = audio,
-                                                                  .log = log,
-                                                                  .engines = noEngines},
-                                           root);
+    startOpening();
     // The load's job goes to the workers at the loop's first turn.
     loop.runUntilIdle();
     ASSERT_TRUE(store->loading().get());

@@ -6,6 +6,7 @@
 #include "app/store/MeetingStore.h"
 #include "support/app/StoreServices.h"
 #include "support/AsyncTesting.h"
+#include "support/HeldWorkers.h"
 #include "support/MeetingFileWriter.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +24,36 @@ protected:
         store.reset();
         store = services.open(root, engines);
         ASSERT_TRUE(store);
+    }
+
+    // Makes the store on `root` without waiting: its load runs on the workers meanwhile.
+    void startOpening() {
+        store = std::make_unique<MeetingStore>(MeetingStore::Services{.loop = loop,
+                                                                      .workers = workers,
+                                                                      .files = files,
+                                                                      .trash = trash,
+                                                                      .audio = audio,
+                                                                      .log = log,
+                                                                      .engines = noEngines},
+                                               root);
+    }
+
+    // Opens the store while every worker is held, so that its load waits until the result is let go.
+    [[nodiscard]] std::unique_ptr<HeldWorkers> startOpeningWithTheLoadHeld() {
+        auto held = std::make_unique<HeldWorkers>(workers);
+        startOpening();
+        // The load's job goes to the workers at the loop's first turn.
+        loop.runUntilIdle();
+        return held;
+    }
+
+    // A library of its own whose settings name "Ada", list "Nolt" and "PipeWire" and write with
+    // OpenAI's gpt-4.1.
+    void putStoredSettings() {
+        std::filesystem::remove_all(root);
+        put(root / "settings.json", R"js({"schemaVersion":2,"yourName":"Ada","vocabulary":["Nolt","PipeWire"]})js");
+        put(root / "local" / "device-settings.json",
+            R"js({"schemaVersion":2,"writing":{"provider":"OpenAI","model":"gpt-4.1"}})js");
     }
 
     void waitForLoad() {

@@ -298,6 +298,11 @@ TEST(MeetingQuestionEvidenceTest, MarkdownListsQuestionsWithTheirSourcesAndLinks
     EXPECT_NE(offline.find("pricing mic \u00B7 12.3s in Nolt\n"), std::string::npos);
     EXPECT_NE(offline.find("**Deck:** pricing deck\n"), std::string::npos);
 
+    // A file name with blanks or brackets stays one link, as a recording's does.
+    meeting.attachments[0].relativePath = "attachments/deck (v2).pdf";
+    EXPECT_NE(Evidence::markdown(meeting, true)->find("[Open file](attachments/deck%20%28v2%29.pdf)\n"),
+              std::string::npos);
+
     meeting.attachments[0].relativePath = "../deck.pdf";
     EXPECT_NE(Evidence::markdown(meeting, true)->find("**Deck:** pricing deck\n"), std::string::npos);
 }
