@@ -167,9 +167,14 @@ Item {
             }
         }
 
-        Row {
+        // Its parts wrap onto another line where the pane is narrow: at one line's width it
+        // would widen the whole column past the window, the header's buttons with it.
+        Flow {
             objectName: "footer"
             spacing: 6
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            Layout.preferredWidth: 0
             // Drawn beside the saved mark; the mark's text says the same to a screen reader.
             Label {
                 objectName: "footerSymbol"
