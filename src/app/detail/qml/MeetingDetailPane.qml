@@ -157,12 +157,22 @@ Item {
                     anchors.leftMargin: 12
                     visible: !pane.showsLive
                 }
-                Loader {
+                // Scrolls as the notes column does where the recording's block leaves it less
+                // than its controls and the passages' least room: else it runs past the footer.
+                FocusScrollView {
+                    id: liveScroll
+                    objectName: "liveScroll"
                     anchors.fill: parent
                     anchors.leftMargin: 12
-                    active: pane.showsLive
-                    visible: active
-                    sourceComponent: LiveTranscriptPanel {}
+                    visible: pane.showsLive
+                    contentWidth: availableWidth
+                    Loader {
+                        // Clear of the scroll bar, which is drawn over the view's edge.
+                        width: liveScroll.availableWidth - liveScroll.ScrollBar.vertical.width
+                        height: Math.max(liveScroll.availableHeight, implicitHeight)
+                        active: pane.showsLive
+                        sourceComponent: LiveTranscriptPanel {}
+                    }
                 }
             }
         }

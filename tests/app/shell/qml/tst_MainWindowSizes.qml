@@ -117,6 +117,41 @@ TestCase {
         verify(footer.bottom <= window.contentItem.height, "the footer is inside the window")
     }
 
+    // While a meeting records, its live transcript takes the transcript column: however little
+    // height the recording's block leaves it, nothing of it is drawn past the footer.
+    function test_theLiveTranscriptEndsAboveTheFooter_data() {
+        return sizes.map((size) => ({ "tag": size.name, "size": size }))
+    }
+
+    function test_theLiveTranscriptEndsAboveTheFooter(data) {
+        open(data.size)
+        App.library.openMeeting(DetailTestControl.meeting("recording"))
+        TestControl.settle()
+        tryVerify(() => findChild(window.contentItem, "liveTranscriptPanel") !== null)
+        const pane = findChild(window.contentItem, "meetingDetailPane")
+        const column = findChild(pane, "transcriptColumn")
+        waitForItemPolished(pane)
+        TestControl.settle()
+        waitForRendering(window.contentItem)
+        grab("recording-" + data.tag)
+
+        const footer = area(findChild(pane, "footer"))
+        const rows = findChild(pane, "liveRows")
+        // The view that shows the passages: the nearest one around them that clips what it
+        // holds, else their column.
+        let view = rows.parent
+        while (view !== column && !view.clip) view = view.parent
+        const shown = area(view)
+        verify(area(column).bottom <= footer.top + 0.5, "the transcript column ends at " + area(column).bottom + ", the footer starts at " + footer.top)
+        verify(shown.bottom <= area(column).bottom + 0.5, "the live transcript is shown down to " + shown.bottom + ", its column ends at " + area(column).bottom)
+        // What does not fit is scrolled to, never drawn past the view; the passages keep their room.
+        const below = area(rows).bottom - shown.bottom
+        const scrolls = (view.contentHeight || 0) - view.height
+        verify(below <= 0.5 || scrolls >= below - 0.5,
+               "the live passages end " + below + " px below what shows them, which scrolls " + scrolls + " px")
+        verify(rows.height >= readableHeight, "the live passages are " + rows.height + " px high")
+    }
+
     // Each sheet a meeting or the sidebar opens, opened and closed as a person does.
     readonly property var sheets: [
         { "name": "story-chapters", "object": "storyChaptersSheet",
