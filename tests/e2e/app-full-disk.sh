@@ -13,7 +13,11 @@
 #   - started again, the disk filled, a note typed, space freed and SIGTERM sent at once: the
 #     note is on disk after the quit;
 #   - started again, the disk filled, a note typed and SIGTERM sent while it is still full: no
-#     one is asked, and the error output names the meeting whose changes were lost.
+#     one is asked, and the error output names the meeting whose changes were lost;
+#   - the disk grown to leave about an hour and a half of recording and, under a window manager
+#     and by keys alone, a new meeting recorded: its notice says the space is low and names
+#     Settings → Storage, "Open Storage" (Tab, Space) opens Settings on that tab, Escape closes
+#     it, and the recording is stopped by Tab and Space.
 # Screenshots of the writer's question, the meeting marked not saved, of it saved and of the
 # question at the quit go to the artifacts.
 #   app-full-disk.sh <nolt program> <artifacts folder>
@@ -152,4 +156,37 @@ stop_app
 free_space
 grep -q "^nolt: the changes to the meeting \"$title\" ([0-9A-F-]*) were not saved before Nolt quit: " "$XDG_RUNTIME_DIR/nolt.out" ||
   fail "a quit by SIGTERM on a full disk did not name the meeting it could not save"
-echo "app-full-disk: not saved while full, written when freed and at the quit, a quit on a full disk asks first; screenshots in $artifacts/e2e-full-disk-*.png"
+
+# --- Little room left while recording: the notice's way to Storage, by keys ------------------
+# About 680 MB free, of which Nolt keeps half a gigabyte: some ninety minutes of recording.
+used="$(df -B1 --output=used "$library" | tail -1 | tr -d ' ')"
+mount -o remount,size=$((used + 680000000)) "$library" || fail "the library's disk could not be grown"
+start_window_manager
+trap 'kill "$manager" 2>/dev/null || true; unmount_library' EXIT
+start_app
+wait_for_names "Library tools"
+keys ctrl+n
+wait_for_names "Start recording"
+tab_to "Start recording"
+keys space
+# No recording was ever set up on this home: the setup sheet comes first, on its audio check.
+wait_for_names "Step 3 of 4"
+keys Return
+wait_for_names "Step 4 of 4"
+tab_to "Start recording"
+keys space
+wait_for_log '"event":"recording.start"'
+low="Disk space is low: about 1 hour of recording left. Free space or delete old audio in Settings → Storage."
+wait_for_names "$low" "Open Storage"
+tab_to "Open Storage"
+screenshot e2e-full-disk-low-space.png
+keys space
+wait_for_settings_tab "Storage"
+screenshot e2e-full-disk-storage-tab.png
+keys Escape
+wait_gone "Settings sections"
+tab_to "Stop recording"
+keys space
+wait_for_log '"event":"recording.stop"'
+stop_app
+echo "app-full-disk: not saved while full, written when freed and at the quit, a quit on a full disk asks first, low space while recording leads to Storage by keys; screenshots in $artifacts/e2e-full-disk-*.png"

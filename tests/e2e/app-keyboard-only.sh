@@ -4,12 +4,13 @@
 # checking at each step what has the keyboard focus: the first run's four steps and "Decide AI
 # later", Ctrl+N and the new meeting's first control, F10 and the arrows through the menus,
 # Settings by Ctrl+comma and its AI & cost tab walked by Tab with the focused control in view,
-# and the "Set up local AI" sheet, which takes the focus, keeps Tab inside and gives the focus
-# back to its button on Escape; then the Setup tab's recording setup page and its audio check,
+# and the "Set up local AI" sheet, which takes the focus, keeps Tab inside, chooses the loopback
+# Ollama service's model by "Use for meeting notes" and gives the focus back to its button on
+# Escape, and "Save settings"; then the Setup tab's recording setup page and its audio check,
 # started, read, its technical details copied and closed by keys, the focus going back to each
-# opener; last a new meeting recorded with notes typed into "My notes" (the notes writer, never set
-# up, fails and its question is put off by "Not now"), then "More" → "Export as Markdown…",
-# "Choose Folder…" and the vault's path typed into the folder panel: one note on disk.
+# opener; last a new meeting recorded with notes typed into "My notes", its notes written through
+# that model, then "More" → "Export as Markdown…", "Choose Folder…" and the vault's path typed
+# into the folder panel: one note on disk with the typed and the written notes.
 # Screenshots go to the artifacts.
 #
 # With "pointer" as its third argument the same person uses the pointer alone (xdotool moving to the
@@ -109,6 +110,19 @@ pointer_road() {
 }
 
 start_window_manager
+if [ "$input" = keyboard ]; then
+  # The loopback Ollama service the keyboard sets up as the notes writer: it writes the decision
+  # from the typed notes.
+  peer_pid=""
+  trap 'kill "$manager" ${peer_pid:+"$peer_pid"} 2>/dev/null || true' EXIT
+  ai_decision="The launch moves to Friday."
+  requests="$XDG_RUNTIME_DIR/ollama-requests.txt"
+  printf '[{"kind": "notes", "answer": "## Decisions\\n- %s\\n"}]\n' "$ai_decision" >"$XDG_RUNTIME_DIR/ollama-rules.json"
+  /usr/bin/python3 "$here/ollama-writer.py" "$requests" "$XDG_RUNTIME_DIR/ollama-rules.json" >"$XDG_RUNTIME_DIR/ollama.port" &
+  peer_pid=$!
+  wait_for_port "$XDG_RUNTIME_DIR/ollama.port" "Ollama peer"
+  export OLLAMA_HOST="127.0.0.1:$port"
+fi
 start_app
 
 if [ "$input" = pointer ]; then
@@ -198,9 +212,18 @@ done
 keys shift+Tab
 in_ollama_sheet
 shot ollama-sheet
+# The running loopback service's model writes the meeting notes, saved by keys.
+wait_for_names "Running locally · version 0.12.3"
+tab_to "Use for meeting notes"
+keys space
+wait_for_names "gemma4:e2b-it-qat in Ollama now writes your meeting notes. Choose Save settings to keep it."
 keys Escape
 wait_gone "Set up local AI"
 wait_for_focus "Set up Ollama and download a model"
+tab_to "Save settings"
+keys space
+wait_for_names "Saved"
+grep -rqs "gemma4:e2b-it-qat" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" || fail "the chosen model was not saved"
 
 # The Setup tab's recording setup page and its audio check sheet: the check started by Space,
 # the keyboard on the control that takes the start button's place and then on the result's first
@@ -270,10 +293,10 @@ tab_to "Stop recording"
 keys space
 wait_for_log '"event":"recording.stop"'
 window_wait=180 wait_for_log '"event":"transcription.finish"'
-wait_for_names "Notes weren't written" "Not now"
-tab_to "Not now"
-keys space
-wait_gone "Try again"
+# The notes written through the loopback writer, from the typed line it was given.
+window_wait=180 wait_for_names "Decision, unverified: ⁨$ai_decision⁩"
+grep -F "Launch moves to Friday" "$requests" >/dev/null || fail "the writer was not given the typed notes"
+shot notes-written
 title="$(a11y text "Meeting title")"
 tab_to "More"
 keys space
@@ -300,5 +323,6 @@ tab_to "Done"
 keys space
 wait_gone "Show in Files"
 one_note_in "$vault"
+grep -F "$ai_decision" "$vault"/*.md >/dev/null || fail "the note lacks the AI notes: $(cat "$vault"/*.md)"
 stop_app
-echo "app-keyboard-only: the first run, Ctrl+N, the menus, Settings, the Ollama sheet, the audio check sheet and a recording with notes exported as Markdown by keyboard at $NOLT_E2E_SCREEN; screenshots in $artifacts/e2e-keyboard-*.png"
+echo "app-keyboard-only: the first run, Ctrl+N, the menus, Settings, the Ollama sheet, the audio check sheet and a recording with notes written through the loopback Ollama and exported as Markdown by keyboard at $NOLT_E2E_SCREEN; screenshots in $artifacts/e2e-keyboard-*.png"

@@ -78,7 +78,7 @@ Item {
             Layout.preferredHeight: implicitHeight
 
             NoticeRow {
-                width: band.width
+                width: band.clearWidth
                 visible: pane.layoutInfo.storageError !== ""
                 text: pane.layoutInfo.storageError
                 symbol: "\u26A0"
@@ -87,14 +87,14 @@ Item {
                 onActioned: pane.detail.retrySave()
             }
             NoticeRow {
-                width: band.width
+                width: band.clearWidth
                 visible: pane.layoutInfo.unsaved !== ""
                 text: pane.layoutInfo.unsaved
                 symbol: "\u26A0"
                 tone: DetailTheme.problem
             }
             NoticeRow {
-                width: band.width
+                width: band.clearWidth
                 visible: pane.layoutInfo.recoveryNotice !== ""
                 text: pane.layoutInfo.recoveryNotice
                 symbol: "\u21BB"
@@ -103,17 +103,17 @@ Item {
                 onActioned: pane.detail.dismissRecoveryNotice()
             }
             Loader {
-                width: band.width
+                width: band.clearWidth
                 active: !pane.layoutInfo.statusBarOnTop
                 visible: active
                 sourceComponent: statusBar
             }
             RecordingBlock {
-                width: band.width
+                width: band.clearWidth
                 visible: pane.layoutInfo.showsRecordingBlock
             }
             DetailReceiptCard {
-                width: band.width
+                width: band.clearWidth
                 visible: !pane.layoutInfo.showsRecordingBlock && pane.layoutInfo.hasReceipt
                 receipt: pane.layoutInfo.receipt
                 receiptKey: pane.layoutInfo.receiptKey
@@ -157,19 +157,34 @@ Item {
                     anchors.leftMargin: 12
                     visible: !pane.showsLive
                 }
-                Loader {
+                // Scrolls as the notes column does where the recording's block leaves it less
+                // than its controls and the passages' least room: else it runs past the footer.
+                FocusScrollView {
+                    id: liveScroll
+                    objectName: "liveScroll"
                     anchors.fill: parent
                     anchors.leftMargin: 12
-                    active: pane.showsLive
-                    visible: active
-                    sourceComponent: LiveTranscriptPanel {}
+                    visible: pane.showsLive
+                    contentWidth: availableWidth
+                    Loader {
+                        // Clear of the scroll bar, which is drawn over the view's edge.
+                        width: liveScroll.availableWidth - liveScroll.ScrollBar.vertical.width
+                        height: Math.max(liveScroll.availableHeight, implicitHeight)
+                        active: pane.showsLive
+                        sourceComponent: LiveTranscriptPanel {}
+                    }
                 }
             }
         }
 
-        Row {
+        // Its parts wrap onto another line where the pane is narrow: at one line's width it
+        // would widen the whole column past the window, the header's buttons with it.
+        Flow {
             objectName: "footer"
             spacing: 6
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            Layout.preferredWidth: 0
             // Drawn beside the saved mark; the mark's text says the same to a screen reader.
             Label {
                 objectName: "footerSymbol"

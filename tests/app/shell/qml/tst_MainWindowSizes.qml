@@ -38,6 +38,7 @@ TestCase {
     function cleanup() {
         App.library.dismissSheet()
         DetailTestControl.endWork()
+        DetailTestControl.reportFreeSpace(-1)
     }
 
     function open(size) {
@@ -115,6 +116,77 @@ TestCase {
         verify(area(findChild(pane, "transcriptPane")).bottom <= footer.top + 0.5, "the transcript column ends above the footer")
         verify(area(findChild(pane, "notesWorkspace")).bottom <= footer.top + 0.5, "the notes end above the footer")
         verify(footer.bottom <= window.contentItem.height, "the footer is inside the window")
+    }
+
+    // While a meeting records, its live transcript takes the transcript column: however little
+    // height the recording's block leaves it, nothing of it is drawn past the footer.
+    function test_theLiveTranscriptEndsAboveTheFooter_data() {
+        return sizes.map((size) => ({ "tag": size.name, "size": size }))
+    }
+
+    function test_theLiveTranscriptEndsAboveTheFooter(data) {
+        open(data.size)
+        App.library.openMeeting(DetailTestControl.meeting("recording"))
+        TestControl.settle()
+        tryVerify(() => findChild(window.contentItem, "liveTranscriptPanel") !== null)
+        const pane = findChild(window.contentItem, "meetingDetailPane")
+        const column = findChild(pane, "transcriptColumn")
+        waitForItemPolished(pane)
+        TestControl.settle()
+        waitForRendering(window.contentItem)
+        grab("recording-" + data.tag)
+
+        const footer = area(findChild(pane, "footer"))
+        const rows = findChild(pane, "liveRows")
+        // The view that shows the passages: the nearest one around them that clips what it
+        // holds, else their column.
+        let view = rows.parent
+        while (view !== column && !view.clip) view = view.parent
+        const shown = area(view)
+        verify(area(column).bottom <= footer.top + 0.5, "the transcript column ends at " + area(column).bottom + ", the footer starts at " + footer.top)
+        verify(shown.bottom <= area(column).bottom + 0.5, "the live transcript is shown down to " + shown.bottom + ", its column ends at " + area(column).bottom)
+        // What does not fit is scrolled to, never drawn past the view; the passages keep their room.
+        const below = area(rows).bottom - shown.bottom
+        const scrolls = (view.contentHeight || 0) - view.height
+        verify(below <= 0.5 || scrolls >= below - 0.5,
+               "the live passages end " + below + " px below what shows them, which scrolls " + scrolls + " px")
+        verify(rows.height >= readableHeight, "the live passages are " + rows.height + " px high")
+    }
+
+    // A recording on a disk with little room: the band of notices scrolls on a laptop, and the
+    // low-space notice's "Open Storage" stays clear of the band's scroll bar.
+    function test_theLowSpaceNoticeKeepsItsButtonClearOfTheScrollBar_data() {
+        return sizes.map((size) => ({ "tag": size.name, "size": size }))
+    }
+
+    function test_theLowSpaceNoticeKeepsItsButtonClearOfTheScrollBar(data) {
+        open(data.size)
+        DetailTestControl.reportFreeSpace(600000000)
+        App.library.openMeeting(DetailTestControl.meeting("recording"))
+        TestControl.settle()
+        const pane = findChild(window.contentItem, "meetingDetailPane")
+        tryVerify(() => {
+            TestControl.settle()
+            const notice = findChild(pane, "recordingSpaceNotice")
+            return notice !== null && notice.visible && notice.actionText === "Open Storage"
+        }, 5000)
+        const notice = findChild(pane, "recordingSpaceNotice")
+        const band = findChild(pane, "noticeBand")
+        waitForItemPolished(pane)
+        TestControl.settle()
+        waitForRendering(window.contentItem)
+        grab("recording-low-space-" + data.tag)
+
+        let button = null
+        for (let index = 0; index < notice.children.length; ++index) {
+            const child = notice.children[index]
+            if (child instanceof Button && child.visible) button = child
+        }
+        verify(button, "the notice has its button")
+        const bar = band.ScrollBar.vertical
+        const clearOf = bar.visible ? area(bar).left : area(band).right
+        verify(area(button).right <= clearOf + 0.5,
+               "\"Open Storage\" ends at " + area(button).right + ", the band's " + (bar.visible ? "scroll bar starts" : "edge is") + " at " + clearOf)
     }
 
     // Each sheet a meeting or the sidebar opens, opened and closed as a person does.

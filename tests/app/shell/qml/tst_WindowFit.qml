@@ -90,6 +90,28 @@ TestCase {
         grabImage(window.contentItem).save(TestControl.artifactPath("window-fit-new-meeting"))
     }
 
+    // A meeting whose notes were written, with the long footer its writer's cost gives, in the
+    // main window as it opens on this screen: everything the pane holds stays inside the window,
+    // the header's More button too, which Tab reaches from the notes.
+    function test_aMeetingWithWrittenNotesKeepsItsHeaderInside() {
+        const window = createTemporaryObject(mainWindow, testCase)
+        App.library.openMeeting(DetailTestControl.meeting("written"))
+        TestControl.settle()
+        tryVerify(() => find(window.contentItem, (item) => item.objectName === "costLine" && item.visible) !== null)
+        const pane = find(window.contentItem, (item) => item.objectName === "meetingDetailPane")
+        waitForItemPolished(pane)
+        waitForRendering(window.contentItem)
+        grabImage(window.contentItem).save(TestControl.artifactPath("window-fit-written-notes"))
+        const right = pane.mapToItem(window.contentItem, pane.width, 0).x
+        verify(right <= window.contentItem.width + 0.5, "the pane ends at " + right + ", past the window's " + window.contentItem.width)
+        for (const name of ["moreButton", "footer", "workingArea"]) {
+            const item = find(pane, (child) => child.objectName === name && child.visible)
+            verify(item, name)
+            const end = item.mapToItem(window.contentItem, item.width, 0).x
+            verify(end <= right + 0.5, name + " ends at " + end + ", past the pane's " + right)
+        }
+    }
+
     function test_saveSettingsStaysInViewOnEveryTab() {
         const window = createTemporaryObject(settingsWindow, testCase)
         App.settings.open()

@@ -115,6 +115,23 @@ QString DetailTestControl::meeting(const QString& state) {
             meeting.roughNotes = "Budget, launch";
             meeting.enhancedNotes = "## Decisions\n- Ship on Friday.\n\n## Actions\n- Ana sends the slides.";
         });
+    } else if (state == QLatin1String("written")) {
+        // Notes written on this computer by the local Ollama service: the footer names the
+        // model, its tokens and the meeting's cost.
+        const AudioArtifact microphone = addRecording(id);
+        LibraryEdits::addRecording(store, id, AudioArtifact::Source::system, WaveFiles::level(24, 0.2f));
+        addPassages(id, microphone, {"The launch moves to Friday."});
+        change(id, [&](Meeting& meeting) {
+            meeting.title = "Untitled meeting";
+            meeting.state = Meeting::State::ready;
+            meeting.roughNotes = "Launch moves to Friday";
+            meeting.enhancedNotes = "## Decisions\n- The launch moves to Friday.";
+            meeting.lastModel = ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat");
+            meeting.inputTokens = 900;
+            meeting.outputTokens = 40;
+            meeting.aiUsage = {AIUsageRecord::make(loop.clock().now(), AIUsageRecord::Kind::writing,
+                                                   ModelChoice(AIProvider::ollama, "gemma4:e2b-it-qat"))};
+        });
     } else if (state == QLatin1String("twoTracks")) {
         // A call of a laptop's first hour: both sides recorded, long enough that its passages
         // need their list's whole height.

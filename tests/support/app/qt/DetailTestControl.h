@@ -25,7 +25,8 @@ public:
     // A new meeting in `state`: "draft", "recording", "processing", "ready", "failed",
     // "materials", "manyMaterials" (eight materials whose files are missing), "twoTracks" (a ready
     // call with both sides and forty passages), "handedOff" (a phone's recording with a consent
-    // record, an AI call and a language of its own, shown with a local speech engine); its
+    // record, an AI call and a language of its own, shown with a local speech engine), "written"
+    // (both tracks, notes written by a local Ollama model with its tokens and cost); its
     // identifier. Work left running from an earlier call is ended first.
     Q_INVOKABLE QString meeting(const QString& state);
     // Confirms each statement of a "ready" meeting's notes against the passage that says it and
