@@ -154,7 +154,9 @@ TEST_F(SettingsDefaultsTest, TheFileAndTheFolderItMakesAreTheOwnersAlone) {
         std::filesystem::remove_all(home / "config");
         if (c.olderFile) {
             std::filesystem::create_directories(folder);
-            test::writeFile(folder / "Nolt.conf", "[General]\nkept=true\n");
+            // Longer than the file the case before left: Qt reads a file it has parsed again only
+            // when its size or time differs, and the time can be the same clock tick.
+            test::writeFile(folder / "Nolt.conf", "[General]\nkept=true\nolder=1\n");
             std::filesystem::permissions(folder, static_cast<std::filesystem::perms>(0755));
             std::filesystem::permissions(folder / "Nolt.conf", static_cast<std::filesystem::perms>(0644));
         }

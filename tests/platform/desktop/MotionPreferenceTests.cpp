@@ -69,6 +69,9 @@ private slots:
         } else {
             QVERIFY(callMock(QStringLiteral("Unset"), {interfaceNamespace, animationsKey}));
         }
+        // The change the portal announced goes by before the preference listens: one heard
+        // late would count as a change made after the read and outweigh its answer.
+        deliverWhatThePortalSent();
         const qsizetype before = portal().calls(QStringLiteral("ReadOne")).size();
         PortalMotionPreference preference;
         int changes = 0;
