@@ -23,14 +23,15 @@
 #     and `nolt open-meeting` opens it, answering with its line alone;
 #   - over the session bus (gdbus) and as verbs, SearchMeetings finds the imported meeting by a
 #     word of its notes' title, with its summary and attendees, and says when nothing matches;
+#     the verb takes every word typed without quotes, and asks for words when it has none;
 #     FindDecisions and FindActionItems count what they find; GetMeetingTranscript prints the
 #     timed transcript and refuses a malformed id; another user's calls are refused (AccessDenied);
 #   - changes on again, add_tag, append_note and add_term through the same client are applied and
 #     on disk; nolt is SIGKILLed while it applies a burst of appended notes and started again:
 #     each note is in the meeting once, each request has one audit line and one answer;
 #   - with a tray host on the bus, `nolt start-notes` opens the recording setup, and a second
-#     one with another title has the setup wait for its new meeting instead; once it is
-#     through, the tray item reads "Nolt · recording" until `nolt stop-notes`.
+#     one with another title, typed without quotes, has the setup wait for its new meeting
+#     instead; once it is through, the tray item reads "Nolt · recording" until `nolt stop-notes`.
 #   app-assistant.sh <nolt program> <artifacts folder> <MCP SDK folder> <tests/tools/nolt-mcp>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -232,6 +233,11 @@ none="$(intents SearchMeetings zebraquagga 10)" || fail "SearchMeetings failed: 
 case "$none" in *'No meetings for "zebraquagga".'*) ;; *) fail "SearchMeetings without a match answered: $none" ;; esac
 searched="$("$nolt" search-meetings "$word" 2>&1)" || fail "nolt search-meetings failed: $searched"
 echo "$searched" | grep "	nolt://meeting/$spoken\$" >/dev/null || fail "nolt search-meetings answered: $searched"
+# Words typed without quotes are one query, as in the find verbs; none asks for them.
+two="$("$nolt" search-meetings "$word" zebraquagga 2>&1)" || fail "nolt search-meetings of two words failed: $two"
+case "$two" in *' for "'"$word"' zebraquagga".'*) ;; *) fail "nolt search-meetings searched part of its words: $two" ;; esac
+asked="$("$nolt" search-meetings 2>&1)" && fail "nolt search-meetings without words answered: $asked"
+[ "$asked" = "What should Nolt look for?" ] || fail "nolt search-meetings without words said: $asked"
 for method in FindDecisions FindActionItems; do
   statements="$(intents "$method" '' '' false 50)" || fail "$method failed: $statements"
   case "$statements" in "('No decisions."*|"('No action items."*|"('"[0-9]*) ;; *) fail "$method answered: $statements" ;; esac
@@ -341,14 +347,14 @@ started="$("$nolt" start-notes "Tray check" 2>&1)" || fail "nolt start-notes fai
 case "$started" in "Nolt opened Recording Setup for ⁨Tray check⁩."*) ;; *) fail "nolt start-notes answered: $started" ;; esac
 wait_for_names "Recording setup" "$check_button"
 # Asked again while the setup waits, the new meeting with its title waits for it instead.
-again="$("$nolt" start-notes "Second" 2>&1)" || fail "the second nolt start-notes failed: $again"
-[ "$(echo "$again" | sed -n 1p)" = "Nolt opened Recording Setup for ⁨Second⁩. Recording starts when you finish it." ] ||
+again="$("$nolt" start-notes Second take 2>&1)" || fail "the second nolt start-notes failed: $again"
+[ "$(echo "$again" | sed -n 1p)" = "Nolt opened Recording Setup for ⁨Second take⁩. Recording starts when you finish it." ] ||
   fail "the second nolt start-notes answered: $again"
 pass_audio_check
 start_through_setup
 tray_recording_shown
 stopped="$("$nolt" stop-notes 2>&1)" || fail "nolt stop-notes failed: $stopped"
-[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for ⁨Second⁩." ] ||
+[ "$(echo "$stopped" | sed -n 1p)" = "Stopped. Nolt is writing the notes for ⁨Second take⁩." ] ||
   fail "nolt stop-notes answered: $stopped"
 wait_for_log '"event":"recording.stop"'
 for _ in $(seq 300); do tray_recording || break; sleep 0.1; done

@@ -1,6 +1,7 @@
 #include "app/shell/qt/IntentCommand.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include <QCoreApplication>
@@ -21,6 +22,9 @@ namespace {
 
 // Stopping waits for the recording to be saved.
 constexpr int answerTimeoutMilliseconds = 120000;
+
+// What search-meetings asks for when it is given no words to look for.
+constexpr const char* searchQuestion = "What should Nolt look for?";
 
 void printMeetings(const QVariant& value) {
     QList<QVariantMap> meetings;
@@ -46,25 +50,37 @@ void printMeetings(const QVariant& value) {
     }
 }
 
-// "--since DATE", "--confirmed" and "--limit N" after the words of find-decisions and find-action-items.
-QVariantList statementArguments(int argc, char** argv) {
+// The words after the verb, typed with or without quotes, as one text.
+QString wordsAfterVerb(int argc, char** argv) {
+    QString words;
+    for (int i = 2; i < argc; ++i) words += (words.isEmpty() ? "" : " ") + QString::fromLocal8Bit(argv[i]);
+    return words;
+}
+
+// The words of search-meetings, find-decisions and find-action-items, and the "--since DATE",
+// "--confirmed" and "--limit N" among them.
+struct Search {
     QString words;
     QString since;
     bool confirmed = false;
-    int limit = 50;
+    std::optional<int> limit;
+};
+
+Search searchArguments(int argc, char** argv) {
+    Search search;
     for (int i = 2; i < argc; ++i) {
         const std::string_view word = argv[i];
         if (word == "--since" && i + 1 < argc) {
-            since = QString::fromLocal8Bit(argv[++i]);
+            search.since = QString::fromLocal8Bit(argv[++i]);
         } else if (word == "--limit" && i + 1 < argc) {
-            limit = QString::fromLocal8Bit(argv[++i]).toInt();
+            search.limit = QString::fromLocal8Bit(argv[++i]).toInt();
         } else if (word == "--confirmed") {
-            confirmed = true;
+            search.confirmed = true;
         } else {
-            words += (words.isEmpty() ? "" : " ") + QString::fromLocal8Bit(argv[i]);
+            search.words += (search.words.isEmpty() ? "" : " ") + QString::fromLocal8Bit(argv[i]);
         }
     }
-    return {words, since, confirmed, limit};
+    return search;
 }
 
 }  // namespace
@@ -86,7 +102,7 @@ int run(int argc, char** argv) {
     QVariantList arguments;
     if (verb == "start-notes") {
         method = QStringLiteral("StartNotes");
-        arguments << argument;
+        arguments << wordsAfterVerb(argc, argv);
     } else if (verb == "stop-notes") {
         method = QStringLiteral("StopNotes");
     } else if (verb == "meeting-notes") {
@@ -99,11 +115,17 @@ int run(int argc, char** argv) {
         method = QStringLiteral("GetMeetingTranscript");
         arguments << argument;
     } else if (verb == "search-meetings") {
+        const Search search = searchArguments(argc, argv);
+        if (search.words.trimmed().isEmpty()) {
+            std::fprintf(stderr, "%s\n", searchQuestion);
+            return 1;
+        }
         method = QStringLiteral("SearchMeetings");
-        arguments << argument << (argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 10);
+        arguments << search.words << search.limit.value_or(10);
     } else if (verb == "find-decisions" || verb == "find-action-items") {
         method = verb == "find-decisions" ? QStringLiteral("FindDecisions") : QStringLiteral("FindActionItems");
-        arguments = statementArguments(argc, argv);
+        const Search search = searchArguments(argc, argv);
+        arguments << search.words << search.since << search.confirmed << search.limit.value_or(50);
     } else {
         method = QStringLiteral("GetRecentMeetings");
         arguments << (argument.isEmpty() ? 10 : argument.toInt());
