@@ -274,7 +274,7 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
                 if (const std::optional<std::pair<std::size_t, double>> best =
                         bestPlace(document, ranked.words, phrase)) {
                     const MeetingSearchDocument::Place& place = document.places[best->first];
-                    ranked.found.push_back({meeting, std::string(document.sourceOf(place)), place.location,
+                    ranked.found.push_back({meeting, std::string(document.sourceOf(place)), place.location(),
                                             best->second, meeting->createdAt});
                 }
             });

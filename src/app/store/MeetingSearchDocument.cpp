@@ -49,7 +49,24 @@ MeetingSearchDocument::Location whole(Field field, std::size_t element, std::str
     return {field, static_cast<std::uint32_t>(element), 0, static_cast<std::uint32_t>(text.size())};
 }
 
+// The fields whose places are their lines (forEachLine), at an offset of element 0.
+bool isLines(Field field) {
+    return field == Field::enhancedNotes || field == Field::roughNotes || field == Field::transcript;
+}
+
+static_assert(sizeof(MeetingSearchDocument::Place) == 12);
+static_assert(static_cast<unsigned>(Field::transcript) < 16, "a place holds its field in four bits");
+
 }  // namespace
+
+MeetingSearchDocument::Place::Place(std::uint32_t label, const Location& where)
+    : source(label), field(static_cast<std::uint32_t>(where.field)),
+      at(isLines(where.field) ? where.offset : where.element), length(where.length) {}
+
+MeetingSearchDocument::Location MeetingSearchDocument::Place::location() const {
+    const auto kind = static_cast<Field>(field);
+    return isLines(kind) ? Location{kind, 0, at, length} : Location{kind, at, 0, length};
+}
 
 // Appends the lower-cased `text` to `out`; an ASCII text is lowered where it lands.
 void appendLowercased(std::string& out, std::string_view text) {
@@ -200,14 +217,14 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
         holders[place] = {known->second, 0};
     }
     for (std::uint32_t place = 0; place < count; ++place) {
-        if (document.places[place].location.field != Field::transcript || holders[place].first != place) continue;
+        if (document.places[place].location().field != Field::transcript || holders[place].first != place) continue;
         const std::string_view line = textOf(place);
         const std::size_t head = line.find("] ");
         if (head == std::string_view::npos) continue;
         const auto known = first.find(line.substr(head + 2));
         if (known == first.end()) continue;
         const std::uint32_t inner = known->second;
-        if (document.places[inner].location.field == Field::transcript || holders[inner].first != inner) continue;
+        if (document.places[inner].location().field == Field::transcript || holders[inner].first != inner) continue;
         holders[inner] = {place, static_cast<std::uint32_t>(head + 2)};
     }
     std::size_t held = 0;
@@ -259,7 +276,7 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
             label = static_cast<std::uint32_t>(known - document.sources.begin());
             if (known == document.sources.end()) document.sources.emplace_back(source);
         }
-        document.places.push_back({label, where});
+        document.places.emplace_back(label, where);
         document.weights.push_back(static_cast<float>(weight));
         gatheredAt.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(gathered.size() - start)});
     });

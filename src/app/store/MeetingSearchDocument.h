@@ -48,9 +48,18 @@ struct MeetingSearchDocument {
         bool operator==(const Location&) const = default;
     };
 
+    // A place in twelve bytes, as a long meeting has hundreds of thousands: a line lies at an
+    // offset within its field, any other place is a whole element at offset 0, so one number
+    // holds whichever of the two the field uses.
     struct Place {
-        std::uint32_t source = 0;  // in `sources`
-        Location location;
+        Place() = default;
+        Place(std::uint32_t label, const Location& where);
+        // The place's label, in `sources`: a meeting cannot hold 2^28 materials in memory.
+        std::uint32_t source : 28 = 0;
+        std::uint32_t field : 4 = 0;
+        std::uint32_t at = 0;  // the line's offset or the element
+        std::uint32_t length = 0;
+        Location location() const;
     };
 
     // Where a place's lower-cased text lies in `text`.
