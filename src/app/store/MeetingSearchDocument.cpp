@@ -232,10 +232,10 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
         if (holders[place].first == place) held += gatheredAt[place].length;
     }
     document.text.reserve(held);
-    document.ranges.resize(count);
+    std::vector<Range> ranges(count);
     for (std::uint32_t place = 0; place < count; ++place) {
         if (holders[place].first != place) continue;
-        document.ranges[place] = {static_cast<std::uint32_t>(document.text.size()), gatheredAt[place].length};
+        ranges[place] = {static_cast<std::uint32_t>(document.text.size()), gatheredAt[place].length};
         document.text += textOf(place);
     }
     for (std::uint32_t place = 0; place < count; ++place) {
@@ -245,7 +245,17 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
             offset += holders[holder].second;
             holder = holders[holder].first;
         }
-        document.ranges[place] = {document.ranges[holder].start + offset, gatheredAt[place].length};
+        ranges[place] = {ranges[holder].start + offset, gatheredAt[place].length};
+    }
+    // Every range lies within the text, so a short text's fit in 16 bits.
+    if (document.text.size() > std::numeric_limits<std::uint16_t>::max()) {
+        document.wideRanges = std::move(ranges);
+        return;
+    }
+    document.narrowRanges.reserve(2 * std::size_t{count});
+    for (const Range& range : ranges) {
+        document.narrowRanges.push_back(static_cast<std::uint16_t>(range.start));
+        document.narrowRanges.push_back(static_cast<std::uint16_t>(range.length));
     }
 }
 
@@ -277,12 +287,12 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
             if (known == document.sources.end()) document.sources.emplace_back(source);
         }
         document.places.emplace_back(label, where);
-        document.weights.push_back(static_cast<float>(weight));
+        document.halfWeights.push_back(static_cast<std::uint8_t>(weight * 2));
         gatheredAt.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(gathered.size() - start)});
     });
     // Kept for as long as the meeting is searched: no room to spare.
     document.places.shrink_to_fit();
-    document.weights.shrink_to_fit();
+    document.halfWeights.shrink_to_fit();
     document.sources.shrink_to_fit();
     holdOnce(document, gathered, gatheredAt);
 
@@ -308,7 +318,8 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
         const std::uint32_t at = rank[word];
         document.postings[next[at]++] = place;
         // Places come ascending: the first of equals stays.
-        if (document.heaviest[at] == none || document.weights[place] > document.weights[document.heaviest[at]]) {
+        if (document.heaviest[at] == none ||
+            document.halfWeights[place] > document.halfWeights[document.heaviest[at]]) {
             document.heaviest[at] = place;
         }
     }
@@ -330,7 +341,8 @@ std::optional<std::uint32_t> MeetingSearchDocument::heaviestWith(std::uint64_t w
 }
 
 std::string_view MeetingSearchDocument::lowered(std::size_t place) const {
-    return std::string_view(text).substr(ranges[place].start, ranges[place].length);
+    const Range where = range(place);
+    return std::string_view(text).substr(where.start, where.length);
 }
 
 MeetingSearchDocument MeetingSearchDocument::ofShared(const MeetingList::Entry& meeting) {
