@@ -2,7 +2,7 @@
 # Start-up of the desktop app: from starting `nolt` to the first frame of its main window that
 # lists the library's meetings, under Xvfb inside a private D-Bus session, with nolt pinned to
 # two cores (taskset; which ones, below). Targets: under 1000 ms with an empty library or a
-# library of 1,000 meetings, under 1500 ms with 10,000 meetings and under 3000 ms with 30,000 (the
+# library of 1,000 meetings, under 1500 ms with 10,000 meetings and under 2000 ms with 30,000 (the
 # generated library of the end-to-end run, written by test_e2e_library_writer; the largest is
 # started only with the app's own choice of renderer). The cores are those BENCH_CPUS names when
 # it is set (as make bench pins every benchmark), else 0,1; NOLT_START_BENCH_CORES overrides both.
@@ -340,7 +340,7 @@ if [ -x "$writer" ] && [ -f "$recording" ]; then
   measure "1,000 meetings" software 1000
   measure "10,000 meetings" "" 1500
   measure "10,000 meetings" software 1500
-  measure "30,000 meetings" "" 3000
+  measure "30,000 meetings" "" 2000
   settle empty
   settle "1,000 meetings"
   settle "10,000 meetings"
