@@ -14,14 +14,24 @@
 # as in nolt-llm's run). The two take turns, one measurement each per round; the median and
 # the best of the rounds are shown, the best being the fairer figure on a busy machine.
 #
+# Both are measured twice: on free cores, and beside a compiler-like load on the same cores (two
+# loops of g++ -O2 compiling a generated file, as `make -j2` beside the app would; the loops
+# inherit this benchmark's cores, so under make bench's BENCH_CPUS they share nolt-llm's).
+# nolt-llm gets the OpenMP setting the app starts it with (kOpenMPSpin in LLMHelperClient.cpp);
+# NOLT_LLM_BENCH_OPENMP ("VARIABLE=value", or "none" for OpenMP's own default) tries another.
+#
 # Usage: bench/nolt_llm_bench.sh <bin folder of a release build>   (make bench runs it)
-# Target: nolt-llm's prompt and generation speeds at least 95% of llama-bench's.
+#   NOLT_LLM_BENCH_ONLY=free or beside: only that load.
+# Target: nolt-llm's prompt and generation speeds at least 95% of llama-bench's, in both.
 set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_llm_bench.sh <bin folder>}" && pwd)"
 cache="${NOLT_CACHE:-/var/cache/nolt}"
 llama="$cache/llama.cpp-v0.4.0"
 runs="${NOLT_LLM_BENCH_RUNS:-5}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+openmp="${NOLT_LLM_BENCH_OPENMP:-$(sed -n 's/.*kOpenMPSpin = "\([^"]*\)".*/\1/p' "$root/src/app/writers/LLMHelperClient.cpp")}"
+[ -n "$openmp" ] || { echo "nolt_llm_bench: the app's OpenMP setting was not found" >&2; exit 1; }
 
 for program in nolt-llm nolt-test-model-maker; do
   [ -x "$bin/$program" ] || { echo "nolt_llm_bench: $bin/$program is not built" >&2; exit 1; }
@@ -53,12 +63,13 @@ print(max(1, min(8, len(cores))))
 EOF
 )"
 
-echo "nolt_llm_bench: model $(basename "$model") ($(du -h "$model" | cut -f1)), $threads threads, $runs runs, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "nolt_llm_bench: model $(basename "$model") ($(du -h "$model" | cut -f1)), $threads threads, $runs runs, nolt-llm with $openmp, cores $(taskset -pc $$ | sed 's/.*: //'), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-python3 - "$bin/nolt-llm" "$llama/bin/llama-bench" "$model" "$threads" "$runs" <<'EOF'
-import json, os, statistics, subprocess, sys
+python3 - "$bin/nolt-llm" "$llama/bin/llama-bench" "$model" "$threads" "$runs" "$openmp" "${NOLT_LLM_BENCH_ONLY:-}" <<'EOF'
+import json, os, statistics, subprocess, sys, tempfile
 
-program, bench, model, threads, runs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
+program, bench, model, threads, runs, openmp, only = sys.argv[1:8]
+runs = int(runs)
 
 def llama_bench(*arguments):
     """One llama-bench measurement (after its own warm-up), in tokens per second."""
@@ -66,9 +77,13 @@ def llama_bench(*arguments):
                              "-o", "json", *arguments], check=True, capture_output=True, text=True).stdout
     return json.loads(output)[0]["avg_ts"]
 
-# Started as the app starts it: with OpenMP's short spin (LLMHelperClient's kOpenMPSpin).
+# Started as the app starts it: with its OpenMP setting, unless told another or none.
+helper_env = {key: value for key, value in os.environ.items() if key not in ("GOMP_SPINCOUNT", "OMP_WAIT_POLICY")}
+if openmp != "none":
+    key, _, value = openmp.partition("=")
+    helper_env[key] = value
 helper = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL, bufsize=0, env={**os.environ, "GOMP_SPINCOUNT": "1000"})
+                          stderr=subprocess.DEVNULL, bufsize=0, env=helper_env)
 
 def send(message):
     helper.stdin.write((json.dumps(message) + "\n").encode())
@@ -101,39 +116,71 @@ def generate(run):
     assert stats["generatedTokens"] == 128, stats
     return stats
 
+# A compiler-like load: two loops compiling a generated file of many small functions.
+work = tempfile.mkdtemp(prefix="nolt-llm-bench.")
+source = os.path.join(work, "load.cpp")
+with open(source, "w", encoding="utf-8") as out:
+    out.write("#include <map>\n#include <string>\n#include <vector>\n")
+    for n in range(400):
+        out.write(f"std::map<std::string, std::vector<int>> f{n}(int x) {{ std::map<std::string, std::vector<int>> m;"
+                  f" for (int i = 0; i < x; ++i) m[std::to_string(i * {n})].push_back(i); return m; }}\n")
+
+def start_load():
+    loop = f"while :; do g++ -O2 -c '{source}' -o /dev/null; done"
+    return [subprocess.Popen(["bash", "-c", loop], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             start_new_session=True) for _ in range(2)]
+
+def stop_load(loops):
+    for loop in loops:
+        os.killpg(loop.pid, 9)
+        loop.wait()
+
 generate("warm-up")
-# The two sides take turns, so that a burst of load from other work hits both alike.
-ours_pp, ours_tg, ref_pp, ref_tg, peak, prompt_tokens = [], [], [], [], 0, 0
-for run in range(runs):
-    ref_pp.append(llama_bench("-p", "512", "-n", "0"))
-    ref_tg.append(llama_bench("-p", "0", "-n", "128", "-d", "512"))
-    stats = generate(run)
-    prompt_tokens = stats["promptTokens"]
-    peak = max(peak, stats.get("peakResidentBytes", 0))
-    ours_pp.append(stats["promptTokens"] / stats["promptSeconds"])
-    ours_tg.append(stats["generatedTokens"] / stats["generateSeconds"])
+estimate = os.path.getsize(model) + context * 49152 + 419430400
+summary = os.environ.get("NOLT_BENCH_SUMMARY", "")
+peak, prompt_tokens = 0, 0
+for load in ("free", "beside"):
+    if only and load != only:
+        continue
+    loops = start_load() if load == "beside" else []
+    # The two sides take turns, so that a burst of load from other work hits both alike.
+    ours_pp, ours_tg, ref_pp, ref_tg = [], [], [], []
+    try:
+        for run in range(runs):
+            ref_pp.append(llama_bench("-p", "512", "-n", "0"))
+            ref_tg.append(llama_bench("-p", "0", "-n", "128", "-d", "512"))
+            stats = generate(f"{load}{run}")
+            prompt_tokens = stats["promptTokens"]
+            peak = max(peak, stats.get("peakResidentBytes", 0))
+            ours_pp.append(stats["promptTokens"] / stats["promptSeconds"])
+            ours_tg.append(stats["generatedTokens"] / stats["generateSeconds"])
+    finally:
+        stop_load(loops)
+    where = "on free cores" if load == "free" else "beside two compilers on the same cores"
+    print(f"{where}:")
+    print(f"{'':30}{'nolt-llm':>18}{'llama-bench':>18}{'ratio':>14}")
+    print(f"{'':30}{'median':>9}{'best':>9}{'median':>9}{'best':>9}{'median':>7}{'best':>7}")
+    for name, ours, ref in ((f"prompt tokens/s (pp{prompt_tokens})", ours_pp, ref_pp),
+                            ("generation tokens/s (tg128)", ours_tg, ref_tg)):
+        m, b, rm, rb = statistics.median(ours), max(ours), statistics.median(ref), max(ref)
+        print(f"{name:30}{m:9.1f}{b:9.1f}{rm:9.1f}{rb:9.1f}{m / rm:7.0%}{b / rb:7.0%}")
+        print(f"{'':30}nolt-llm {' '.join(f'{x:.1f}' for x in ours)}; llama-bench {' '.join(f'{x:.1f}' for x in ref)}")
+    for name, ours, ref in (("prompt", ours_pp, ref_pp), ("generation", ours_tg, ref_tg)):
+        ratio = max(ours) / max(ref)
+        print(f"{name} speed {where} (best against best): {'meets' if ratio >= 0.95 else 'BELOW'} the 95% target")
+        # A row of make bench's table (scripts/run-benchmarks.sh names the file).
+        if summary:
+            measure = (f"nolt-llm prompt speed (pp{prompt_tokens}) vs llama-bench {where}, best of {runs}"
+                       if name == "prompt" else
+                       f"nolt-llm generation speed (tg128) vs llama-bench {where}, best of {runs}")
+            with open(summary, "a", encoding="utf-8") as rows:
+                rows.write(f"{measure}\t{max(ours):.1f} tokens/s\t{max(ref):.1f} tokens/s\t{ratio:.1%}\t"
+                           f"at least 95%\t{'met' if ratio >= 0.95 else 'missed'}\n")
 send({"id": "end", "op": "shutdown"})
 answer("end")
 helper.wait()
-
-estimate = os.path.getsize(model) + context * 49152 + 419430400
-print(f"{'':30}{'nolt-llm':>18}{'llama-bench':>18}{'ratio':>14}")
-print(f"{'':30}{'median':>9}{'best':>9}{'median':>9}{'best':>9}{'median':>7}{'best':>7}")
-for name, ours, ref in ((f"prompt tokens/s (pp{prompt_tokens})", ours_pp, ref_pp),
-                        ("generation tokens/s (tg128)", ours_tg, ref_tg)):
-    m, b, rm, rb = statistics.median(ours), max(ours), statistics.median(ref), max(ref)
-    print(f"{name:30}{m:9.1f}{b:9.1f}{rm:9.1f}{rb:9.1f}{m / rm:7.0%}{b / rb:7.0%}")
+os.remove(source)
+os.rmdir(work)
 print(f"load seconds {load_seconds:.3f}; peak resident {peak / 2**20:.0f} MiB against the guard's "
       f"estimate of {estimate / 2**20:.0f} MiB ({peak / estimate:.0%})")
-summary = os.environ.get("NOLT_BENCH_SUMMARY", "")
-for name, ours, ref in (("prompt", ours_pp, ref_pp), ("generation", ours_tg, ref_tg)):
-    ratio = max(ours) / max(ref)
-    print(f"{name} speed (best against best): {'meets' if ratio >= 0.95 else 'BELOW'} the 95% target")
-    # A row of make bench's table (scripts/run-benchmarks.sh names the file).
-    if summary:
-        measure = (f"nolt-llm prompt speed (pp{prompt_tokens}) vs llama-bench, best of {runs}" if name == "prompt"
-                   else f"nolt-llm generation speed (tg128) vs llama-bench, best of {runs}")
-        with open(summary, "a", encoding="utf-8") as rows:
-            rows.write(f"{measure}\t{max(ours):.1f} tokens/s\t{max(ref):.1f} tokens/s\t{ratio:.1%}\t"
-                       f"at least 95%\t{'met' if ratio >= 0.95 else 'missed'}\n")
 EOF

@@ -2,8 +2,9 @@
 # Start-up of the desktop app: from starting `nolt` to the first frame of its main window that
 # lists the library's meetings, under Xvfb inside a private D-Bus session, with nolt pinned to
 # two cores (taskset; which ones, below). Targets: under 1000 ms with an empty library or a
-# library of 1,000 meetings, under 1500 ms with 10,000 meetings (the generated library of the
-# end-to-end run, written by test_e2e_library_writer). The cores are those BENCH_CPUS names when
+# library of 1,000 meetings, under 1500 ms with 10,000 meetings and under 2000 ms with 30,000 (the
+# generated library of the end-to-end run, written by test_e2e_library_writer; the largest is
+# started only with the app's own choice of renderer). The cores are those BENCH_CPUS names when
 # it is set (as make bench pins every benchmark), else 0,1; NOLT_START_BENCH_CORES overrides both.
 #
 # Each run starts nolt on a fresh home (an empty library is created, or a copy of the generated
@@ -17,7 +18,7 @@
 # that probe. The verdict compares the median of the app's own choice with the target. Each run
 # is then quit with SIGTERM, timed to the end of the process (target under 1000 ms, while the
 # search index still catches up with the library), and the resident memory at the list is
-# reported. One more start of 10,000 meetings reports that memory again 30 s and 60 s later: it
+# reported. One more start of each library reports that memory again 30 s and 60 s later: it
 # must not grow once the load and the index's first sync are over. Last, 10,000 meetings whose
 # recordings are gone (a library copied without its audio): its first open, in which launch
 # recovery marks every meeting, against its second, on a quiet disk and beside a writer that
@@ -31,7 +32,8 @@
 # The settled memory is also shared out over the meetings, above an empty library's settled memory.
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
-#   NOLT_START_BENCH_ONLY=memory: only the settled memory, of an empty library, 1,000 and 10,000 meetings.
+#   NOLT_START_BENCH_ONLY=memory: only the settled memory, of an empty library, 1,000, 10,000 and
+#   30,000 meetings.
 set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_start_bench.sh <bin folder>}" && pwd)"
@@ -328,7 +330,7 @@ echo "nolt start to the first frame that lists the library, Xvfb, cores $cores; 
 # "memory": only the settled memory of an empty library and of the generated ones (a minute each).
 if [ "${NOLT_START_BENCH_ONLY:-}" = memory ]; then
   settle empty
-  for library in "1,000 meetings" "10,000 meetings"; do settle "$library"; done
+  for library in "1,000 meetings" "10,000 meetings" "30,000 meetings"; do settle "$library"; done
   exit 0
 fi
 measure empty "" 1000
@@ -338,9 +340,11 @@ if [ -x "$writer" ] && [ -f "$recording" ]; then
   measure "1,000 meetings" software 1000
   measure "10,000 meetings" "" 1500
   measure "10,000 meetings" software 1500
+  measure "30,000 meetings" "" 2000
   settle empty
   settle "1,000 meetings"
   settle "10,000 meetings"
+  settle "30,000 meetings"
   without_audio "10,000 meetings" quiet
   without_audio "10,000 meetings" busy
   huge_meeting

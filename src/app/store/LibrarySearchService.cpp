@@ -133,6 +133,9 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
     if (!dates) return std::unexpected(dates.error());
     LibraryIndex::Result<std::int64_t> indexed = lookup->meetingCount();
     if (!indexed) return std::unexpected(indexed.error());
+    // Reading every meeting's date filled the lookup's page cache, which a search, now and then,
+    // reads again from the system's cache of the file at no cost a person notices.
+    lookup->releaseMemory();
     return Synced{std::move(lookup), *report, std::unordered_map<UUID, Timestamp>(dates->begin(), dates->end()),
                   *indexed};
 }

@@ -65,7 +65,7 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     if (query.singleWord && query.hashes.size() == 1) {
         const std::optional<std::uint32_t> heaviest = document.heaviestWith(query.hashes.front());
         if (!heaviest) return std::nullopt;
-        const double weight = document.weights[*heaviest];
+        const double weight = document.weight(*heaviest);
         return std::pair<std::size_t, double>{*heaviest, weight * 1.0 + weight * 1.0 / 1.0};
     }
     // Per place, how many query words it holds and how many of the words it must hold whole to
@@ -89,8 +89,8 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
         for (std::uint32_t place : places) {
             if (shared[place]++ == 0) {
                 touched.push_back(place);
-                __builtin_prefetch(&document.weights[place]);
-                __builtin_prefetch(&document.ranges[place]);
+                __builtin_prefetch(&document.halfWeights[place]);
+                __builtin_prefetch(document.rangeAddress(place));
             }
         }
     }
@@ -107,7 +107,7 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     std::optional<std::pair<std::size_t, double>> best;
     const double n = static_cast<double>(query.hashes.size());
     const auto partialScore = [&](std::uint32_t index) {
-        return document.weights[index] * static_cast<double>(shared[index]) / n;
+        return document.weight(index) * static_cast<double>(shared[index]) / n;
     };
     // A place scores its share of the words, and its weight again when it holds the whole text.
     // The best place scores at least the highest share, so a place that cannot reach it, or
@@ -120,18 +120,18 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     for (std::uint32_t index : touched) floor = std::max(floor, partialScore(index));
     open.clear();
     for (std::uint32_t index : touched) {
-        if (document.weights[index] * 1.0 + partialScore(index) >= floor) open.push_back(index);
+        if (document.weight(index) * 1.0 + partialScore(index) >= floor) open.push_back(index);
     }
     for (std::size_t at = 0; at < open.size(); ++at) {
         if (at + placesAhead < open.size() && mayHoldWhole(open[at + placesAhead])) {
-            const std::size_t ahead = document.ranges[open[at + placesAhead]].start;
+            const std::size_t ahead = document.range(open[at + placesAhead]).start;
             __builtin_prefetch(document.text.data() + ahead);
             // Its next line too, when the buffer goes on there.
             if (ahead + 64 < document.text.size()) __builtin_prefetch(document.text.data() + ahead + 64);
         }
         const std::uint32_t index = open[at];
         const double partial = partialScore(index);
-        const double most = document.weights[index] * 1.0 + partial;
+        const double most = document.weight(index) * 1.0 + partial;
         if (!beats(most, index)) continue;
         const bool whole = query.singleWord || (mayHoldWhole(index) && phrase.in(document.lowered(index)));
         const double score = whole ? most : partial;
@@ -274,7 +274,7 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
                 if (const std::optional<std::pair<std::size_t, double>> best =
                         bestPlace(document, ranked.words, phrase)) {
                     const MeetingSearchDocument::Place& place = document.places[best->first];
-                    ranked.found.push_back({meeting, std::string(document.sourceOf(place)), place.location,
+                    ranked.found.push_back({meeting, std::string(document.sourceOf(place)), place.location(),
                                             best->second, meeting->createdAt});
                 }
             });

@@ -49,7 +49,24 @@ MeetingSearchDocument::Location whole(Field field, std::size_t element, std::str
     return {field, static_cast<std::uint32_t>(element), 0, static_cast<std::uint32_t>(text.size())};
 }
 
+// The fields whose places are their lines (forEachLine), at an offset of element 0.
+bool isLines(Field field) {
+    return field == Field::enhancedNotes || field == Field::roughNotes || field == Field::transcript;
+}
+
+static_assert(sizeof(MeetingSearchDocument::Place) == 12);
+static_assert(static_cast<unsigned>(Field::transcript) < 16, "a place holds its field in four bits");
+
 }  // namespace
+
+MeetingSearchDocument::Place::Place(std::uint32_t label, const Location& where)
+    : source(label), field(static_cast<std::uint32_t>(where.field)),
+      at(isLines(where.field) ? where.offset : where.element), length(where.length) {}
+
+MeetingSearchDocument::Location MeetingSearchDocument::Place::location() const {
+    const auto kind = static_cast<Field>(field);
+    return isLines(kind) ? Location{kind, 0, at, length} : Location{kind, at, 0, length};
+}
 
 // Appends the lower-cased `text` to `out`; an ASCII text is lowered where it lands.
 void appendLowercased(std::string& out, std::string_view text) {
@@ -200,14 +217,14 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
         holders[place] = {known->second, 0};
     }
     for (std::uint32_t place = 0; place < count; ++place) {
-        if (document.places[place].location.field != Field::transcript || holders[place].first != place) continue;
+        if (document.places[place].location().field != Field::transcript || holders[place].first != place) continue;
         const std::string_view line = textOf(place);
         const std::size_t head = line.find("] ");
         if (head == std::string_view::npos) continue;
         const auto known = first.find(line.substr(head + 2));
         if (known == first.end()) continue;
         const std::uint32_t inner = known->second;
-        if (document.places[inner].location.field == Field::transcript || holders[inner].first != inner) continue;
+        if (document.places[inner].location().field == Field::transcript || holders[inner].first != inner) continue;
         holders[inner] = {place, static_cast<std::uint32_t>(head + 2)};
     }
     std::size_t held = 0;
@@ -215,10 +232,10 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
         if (holders[place].first == place) held += gatheredAt[place].length;
     }
     document.text.reserve(held);
-    document.ranges.resize(count);
+    std::vector<Range> ranges(count);
     for (std::uint32_t place = 0; place < count; ++place) {
         if (holders[place].first != place) continue;
-        document.ranges[place] = {static_cast<std::uint32_t>(document.text.size()), gatheredAt[place].length};
+        ranges[place] = {static_cast<std::uint32_t>(document.text.size()), gatheredAt[place].length};
         document.text += textOf(place);
     }
     for (std::uint32_t place = 0; place < count; ++place) {
@@ -228,7 +245,17 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
             offset += holders[holder].second;
             holder = holders[holder].first;
         }
-        document.ranges[place] = {document.ranges[holder].start + offset, gatheredAt[place].length};
+        ranges[place] = {ranges[holder].start + offset, gatheredAt[place].length};
+    }
+    // Every range lies within the text, so a short text's fit in 16 bits.
+    if (document.text.size() > std::numeric_limits<std::uint16_t>::max()) {
+        document.wideRanges = std::move(ranges);
+        return;
+    }
+    document.narrowRanges.reserve(2 * std::size_t{count});
+    for (const Range& range : ranges) {
+        document.narrowRanges.push_back(static_cast<std::uint16_t>(range.start));
+        document.narrowRanges.push_back(static_cast<std::uint16_t>(range.length));
     }
 }
 
@@ -259,13 +286,13 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
             label = static_cast<std::uint32_t>(known - document.sources.begin());
             if (known == document.sources.end()) document.sources.emplace_back(source);
         }
-        document.places.push_back({label, where});
-        document.weights.push_back(static_cast<float>(weight));
+        document.places.emplace_back(label, where);
+        document.halfWeights.push_back(static_cast<std::uint8_t>(weight * 2));
         gatheredAt.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(gathered.size() - start)});
     });
     // Kept for as long as the meeting is searched: no room to spare.
     document.places.shrink_to_fit();
-    document.weights.shrink_to_fit();
+    document.halfWeights.shrink_to_fit();
     document.sources.shrink_to_fit();
     holdOnce(document, gathered, gatheredAt);
 
@@ -291,7 +318,8 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
         const std::uint32_t at = rank[word];
         document.postings[next[at]++] = place;
         // Places come ascending: the first of equals stays.
-        if (document.heaviest[at] == none || document.weights[place] > document.weights[document.heaviest[at]]) {
+        if (document.heaviest[at] == none ||
+            document.halfWeights[place] > document.halfWeights[document.heaviest[at]]) {
             document.heaviest[at] = place;
         }
     }
@@ -313,7 +341,8 @@ std::optional<std::uint32_t> MeetingSearchDocument::heaviestWith(std::uint64_t w
 }
 
 std::string_view MeetingSearchDocument::lowered(std::size_t place) const {
-    return std::string_view(text).substr(ranges[place].start, ranges[place].length);
+    const Range where = range(place);
+    return std::string_view(text).substr(where.start, where.length);
 }
 
 MeetingSearchDocument MeetingSearchDocument::ofShared(const MeetingList::Entry& meeting) {

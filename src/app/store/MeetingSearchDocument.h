@@ -48,9 +48,18 @@ struct MeetingSearchDocument {
         bool operator==(const Location&) const = default;
     };
 
+    // A place in twelve bytes, as a long meeting has hundreds of thousands: a line lies at an
+    // offset within its field, any other place is a whole element at offset 0, so one number
+    // holds whichever of the two the field uses.
     struct Place {
-        std::uint32_t source = 0;  // in `sources`
-        Location location;
+        Place() = default;
+        Place(std::uint32_t label, const Location& where);
+        // The place's label, in `sources`: a meeting cannot hold 2^28 materials in memory.
+        std::uint32_t source : 28 = 0;
+        std::uint32_t field : 4 = 0;
+        std::uint32_t at = 0;  // the line's offset or the element
+        std::uint32_t length = 0;
+        Location location() const;
     };
 
     // Where a place's lower-cased text lies in `text`.
@@ -63,16 +72,19 @@ struct MeetingSearchDocument {
     // The distinct labels of the places ("Title", "Microphone passage", ...), each held once
     // however many passages bear it.
     std::vector<std::string> sources;
-    // The places' lower-cased texts in one buffer, one allocation per meeting: place i is
-    // text[ranges[i].start, ranges[i].start + ranges[i].length). A text that another place's
-    // ends with (a passage and its transcript line, which only adds the line's head) or that
-    // equals another's is held once, inside that one.
+    // The places' lower-cased texts in one buffer, one allocation per meeting: place i is the
+    // text at range(i). A text that another place's ends with (a passage and its transcript
+    // line, which only adds the line's head) or that equals another's is held once, inside that
+    // one.
     std::string text;
-    std::vector<Range> ranges;
-    // The weight of each place, kept apart from the places: scoring reads the weights of every
-    // place holding a query word, and the texts of only the few that can still be best. The
-    // weights are halves and wholes, which a float holds exactly.
-    std::vector<float> weights;
+    // Each place's range as two 16-bit numbers (start, length) while `text` is under 64 KiB, as
+    // nearly every meeting's is; otherwise in `wideRanges` and this is empty.
+    std::vector<std::uint16_t> narrowRanges;
+    std::vector<Range> wideRanges;
+    // The weight of each place in halves, kept apart from the places: scoring reads the weights
+    // of every place holding a query word, and the texts of only the few that can still be best.
+    // The weights are halves and wholes up to 6, which a byte of halves holds exactly.
+    std::vector<std::uint8_t> halfWeights;
     // The meeting's distinct word hashes, sorted; the places holding words[i] are
     // postings[postingStart[i]] up to postings[postingStart[i + 1]], ascending.
     std::vector<std::uint64_t> words;
@@ -93,6 +105,15 @@ struct MeetingSearchDocument {
     std::optional<std::uint32_t> heaviestWith(std::uint64_t word) const;
     // The lower-cased text of a place.
     std::string_view lowered(std::size_t place) const;
+    Range range(std::size_t place) const {
+        if (!wideRanges.empty()) return wideRanges[place];
+        return {narrowRanges[2 * place], narrowRanges[2 * place + 1]};
+    }
+    // Where range(place) is held, for reading it from memory ahead of use.
+    const void* rangeAddress(std::size_t place) const {
+        return wideRanges.empty() ? static_cast<const void*>(&narrowRanges[2 * place]) : &wideRanges[place];
+    }
+    double weight(std::size_t place) const { return halfWeights[place] / 2.0; }
     // The label of a place.
     std::string_view sourceOf(const Place& place) const { return sources[place.source]; }
 

@@ -484,5 +484,66 @@ TEST(MeetingSearch, aPassageRepeatedByItsTranscriptLineIsHeldOnce) {
     EXPECT_EQ(document.text.size(), held);
 }
 
+// A prepared place is small and still tells where its text lies: lines at their offset in the
+// field, tags, materials and passages as their element, each with its length.
+TEST(MeetingSearch, aPreparedPlaceKeepsItsLocationInTwelveBytes) {
+    EXPECT_LE(sizeof(MeetingSearchDocument::Place), 12u);
+    Meeting meeting = meetingTitled("Launch review", 10, {"roadmap", "q3"});
+    meeting.roughNotes = "first line\n\n  second line  \nthird";
+    meeting.enhancedNotes = "## Plan\n- ship it";
+    MeetingAttachment material;
+    material.displayName = "Checklist.txt";
+    material.caption = "From the board";
+    material.extractedText = "Billing fix verified";
+    meeting.attachments = {MeetingAttachment{}, material};
+    for (const char* text : {"Budget first", "Launch budget", "The launch moves"}) {
+        meeting.transcriptSegments.push_back({.text = text});
+        meeting.generatedTranscript += std::string("[00:00 You] ") + text + "\n";
+    }
+    const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
+    std::vector<MeetingSearchDocument::Location> locations;
+    MeetingSearchDocument::forEachPlace(
+        meeting, [&](std::string_view, std::string_view, double, MeetingSearchDocument::Location where) {
+            locations.push_back(where);
+        });
+    ASSERT_EQ(document.places.size(), locations.size());
+    for (std::size_t place = 0; place < locations.size(); ++place) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(document.places[place].location(), locations[place]);
+    }
+    EXPECT_EQ(MeetingSearchDocument::textAt(meeting, document.places.back().location()),
+              "[00:00 You] The launch moves");
+}
+
+// A document's texts are found by 16-bit ranges while they fill less than 64 KiB and by 32-bit
+// ones past that; every place reads its own text either way.
+TEST(MeetingSearch, aPreparedDocumentFindsEachTextByNarrowOrWideRanges) {
+    const struct {
+        std::size_t passages;
+        bool narrow;
+    } rows[] = {{40, true}, {3000, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.passages);
+        Meeting meeting = meetingTitled("Launch review", 10);
+        for (std::size_t index = 0; index < row.passages; ++index) {
+            const std::string text = "Passage " + std::to_string(index) + " about the Launch budget";
+            meeting.transcriptSegments.push_back({.text = text});
+            meeting.generatedTranscript += "[00:00 You] " + text + "\n";
+        }
+        const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
+        EXPECT_EQ(document.wideRanges.empty(), row.narrow);
+        EXPECT_EQ(document.narrowRanges.empty(), !row.narrow);
+        std::vector<std::string> lowered;
+        MeetingSearchDocument::forEachPlace(
+            meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
+                lowered.push_back(MeetingSearchDocument::lowercased(text));
+            });
+        ASSERT_EQ(document.places.size(), lowered.size());
+        for (std::size_t place = 0; place < lowered.size(); ++place) {
+            ASSERT_EQ(document.lowered(place), lowered[place]) << place;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nolt::test

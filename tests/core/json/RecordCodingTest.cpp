@@ -309,5 +309,37 @@ TEST(RecordCodingTest, PreservedOptionalKeepsAnUnreadableValueUntilAssigned) {
     EXPECT_EQ(objectText([&](JSONWriter& writer) { bad.encode(writer, "bad"); }), R"({"bad":{"x":5}})");
 }
 
+// Empty, it costs a meeting one pointer; a copy holds its own value or kept raw value.
+TEST(RecordCodingTest, PreservedOptionalIsSmallWhenEmptyAndCopiesWhatItHolds) {
+    using Kept = PreservedOptional<Point>;
+    EXPECT_LE(sizeof(Kept), sizeof(void*));
+    EXPECT_EQ(Kept().optional(), std::nullopt);
+    EXPECT_EQ(Kept().unreadable(), std::nullopt);
+
+    Kept value(Point{1});
+    Kept copy = value;
+    copy->x = 2;
+    EXPECT_EQ(value->x, 1);
+    EXPECT_EQ(copy->x, 2);
+    copy = value;
+    EXPECT_EQ(copy, value);
+    Kept moved = std::move(copy);
+    EXPECT_EQ(moved, Kept(Point{1}));
+
+    const JSONDocument document = parsedRecord(R"({"bad":{"y":2}})");
+    const Kept bad = Kept::decode(*document.root().object(), "bad");
+    Kept keptCopy;
+    keptCopy = bad;
+    EXPECT_EQ(keptCopy.unreadable(), recordValueOf(R"({"y":2})"));
+    EXPECT_EQ(keptCopy, bad);
+    EXPECT_NE(keptCopy, value);
+    keptCopy = std::optional<Point>(Point{3});
+    EXPECT_EQ(keptCopy.optional(), std::optional<Point>(Point{3}));
+    EXPECT_FALSE(keptCopy.unreadable());
+    EXPECT_TRUE(bad.unreadable());
+    keptCopy.reset();
+    EXPECT_EQ(keptCopy, Kept());
+}
+
 }  // namespace
 }  // namespace nolt
