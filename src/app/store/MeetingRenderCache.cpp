@@ -46,12 +46,13 @@ const SpeakerRoster& MeetingRenderCache::roster(std::shared_ptr<const Meeting> m
     return *cachedRoster_;
 }
 
-const std::vector<TranscriptHit>& MeetingRenderCache::hits(std::shared_ptr<const Meeting> meeting,
-                                                           const std::string& query) {
+std::shared_ptr<const std::vector<TranscriptHit>> MeetingRenderCache::hits(std::shared_ptr<const Meeting> meeting,
+                                                                           const std::string& query) {
     if (!sameMeeting(searchMeeting_, meeting) || searchQuery_ != query) {
         searchMeeting_ = std::move(meeting);
         searchQuery_ = query;
-        cachedHits_ = TranscriptSearch::hits(*searchMeeting_, query);
+        cachedHits_ =
+            std::make_shared<const std::vector<TranscriptHit>>(TranscriptSearch::hits(*searchMeeting_, query));
     }
     return cachedHits_;
 }

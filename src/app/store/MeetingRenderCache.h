@@ -55,7 +55,9 @@ public:
     // The roster and the hits hold the meeting they were computed from (shared, not copied) and
     // compare it by object first.
     const SpeakerRoster& roster(std::shared_ptr<const Meeting> meeting, const std::optional<std::string>& yourName);
-    const std::vector<TranscriptHit>& hits(std::shared_ptr<const Meeting> meeting, const std::string& query);
+    // The hits are shared: a list made of them may keep them after the cache moved on.
+    std::shared_ptr<const std::vector<TranscriptHit>> hits(std::shared_ptr<const Meeting> meeting,
+                                                           const std::string& query);
     // The same object while the transcript text and passage texts stay as they are.
     std::shared_ptr<const QuoteCheck> quotes(const Meeting& meeting);
     // The identifiers of the meeting's recordings (not removed) whose files are there.
@@ -77,7 +79,7 @@ private:
     std::optional<SpeakerRoster> cachedRoster_;
     std::shared_ptr<const Meeting> searchMeeting_;
     std::optional<std::string> searchQuery_;
-    std::vector<TranscriptHit> cachedHits_;
+    std::shared_ptr<const std::vector<TranscriptHit>> cachedHits_;
     std::optional<UUID> audioMeetingID_;
     std::vector<AudioArtifact> audioArtifacts_;
     std::optional<Timestamp> audioCheckedAt_;

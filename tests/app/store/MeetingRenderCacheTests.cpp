@@ -93,11 +93,11 @@ TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
     passage.text = "budget talk";
     meeting.transcriptSegments.push_back(passage);
     const auto before = std::make_shared<const Meeting>(meeting);
-    EXPECT_EQ(cache.hits(before, "budget").size(), 1u);
-    EXPECT_TRUE(cache.hits(before, "lunch").empty());
+    EXPECT_EQ(cache.hits(before, "budget")->size(), 1u);
+    EXPECT_TRUE(cache.hits(before, "lunch")->empty());
     meeting.transcriptSegments[0].text = "lunch talk";
     const auto edited = std::make_shared<const Meeting>(meeting);
-    EXPECT_EQ(cache.hits(edited, "lunch").size(), 1u);
+    EXPECT_EQ(cache.hits(edited, "lunch")->size(), 1u);
     const SpeakerRoster& roster = cache.roster(edited, std::nullopt);
     EXPECT_EQ(&cache.roster(edited, std::nullopt), &roster);
     // An equal meeting in another object is the same input.
