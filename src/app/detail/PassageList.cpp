@@ -37,8 +37,8 @@ PassageList PassageList::of(std::shared_ptr<const std::vector<TranscriptHit>> hi
     double previous = -std::numeric_limits<double>::infinity();
     list.rows.reserve(hits->size());
     for (const TranscriptHit& hit : *hits) {
-        if (filtered && !isSpeakers(context.roster, hit.segment.id, filtered->id)) continue;
-        PassageRow row = PassageRow::of(hit, context, pinned.contains(hit.segment.id), interview);
+        if (filtered && !isSpeakers(context.roster, hit.id(), filtered->id)) continue;
+        PassageRow row = PassageRow::of(hit, context, pinned.contains(hit.id()), interview);
         if (const auto shown = std::ranges::find(tags, row.tag); shown != tags.end()) {
             row.tag = *shown;
         } else {

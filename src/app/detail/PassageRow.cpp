@@ -6,7 +6,7 @@
 namespace nolt {
 
 PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool pinned, bool interview) {
-    const TranscriptSegment& passage = hit.segment;
+    const TranscriptSegment& passage = hit.segment();
     PassageRow row;
     row.id = passage.id;
     const SpeakerRoster::Attribution* attribution = context.roster.attribution(passage.id);

@@ -65,8 +65,8 @@ struct PassageRow {
     // list that show the same tag share one (PassageList).
     SharedValue<PassageSpeakerTag> tag;
     std::string time;
-    // The passage's text in the hit the row was made of, which must outlive the row (the list
-    // holds its hits): not a copy of every passage beside the meeting's own.
+    // The passage's text in the meeting searched, which must outlive the row (the list holds its
+    // hits, and the render cache's hits their meeting): not a copy of every passage.
     std::string_view text;
     bool available = false;
     bool uncertain = false;

@@ -276,7 +276,7 @@ TEST(PassageRow, aRowShowsItsHitsTextItself) {
     ASSERT_TRUE(list.hits);
     ASSERT_EQ(list.hits->size(), list.rows.size());
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        EXPECT_EQ(list.rows[i].text.data(), (*list.hits)[i].segment.text.data());
+        EXPECT_EQ(list.rows[i].text.data(), (*list.hits)[i].segment().text.data());
     }
     // A copy of the list keeps the texts it shows.
     const PassageList kept = list;
@@ -492,7 +492,7 @@ protected:
     }
     TranscriptHit hit(std::size_t index) {
         const TranscriptSegment& passage = stored(id).transcriptSegments[index];
-        return {.segment = passage, .meetingSeconds = 10.0 * static_cast<double>(index)};
+        return {.passage = &passage, .meetingSeconds = 10.0 * static_cast<double>(index)};
     }
     Transcript transcript;
     UUID id;
@@ -513,11 +513,11 @@ TEST_F(TranscriptEditsTest, pinningQuotesThePassageAfterTwoLineFeedsAndPinsIt) {
 TEST_F(TranscriptEditsTest, aQuoteWithoutANamedSpeakerIsLabelledByItsTrack) {
     Meeting mixed = transcript.meeting;
     mixed.captureMode = MeetingCaptureMode::otherDevice;
-    const TranscriptHit microphone{.segment = mixed.transcriptSegments[0], .meetingSeconds = 0};
+    const TranscriptHit microphone{.passage = &mixed.transcriptSegments[0], .meetingSeconds = 0};
     EXPECT_EQ(TranscriptEdits::quote(mixed, microphone, std::nullopt).rfind("> [", 0), 0u);
     TranscriptSegment system = mixed.transcriptSegments[1];
     system.source = Source::system;
-    EXPECT_NE(TranscriptEdits::quote(mixed, {.segment = system, .meetingSeconds = 75}, std::nullopt).find(" 01:15] "),
+    EXPECT_NE(TranscriptEdits::quote(mixed, {.passage = &system, .meetingSeconds = 75}, std::nullopt).find(" 01:15] "),
               std::string::npos);
 }
 
