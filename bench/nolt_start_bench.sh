@@ -34,6 +34,7 @@
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
 #   NOLT_START_BENCH_ONLY=memory: only the settled memory, of an empty library, 1,000, 10,000 and
 #   30,000 meetings.
+#   NOLT_START_BENCH_ONLY=huge: only the library with the huge meeting.
 set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_start_bench.sh <bin folder>}" && pwd)"
@@ -331,6 +332,10 @@ echo "nolt start to the first frame that lists the library, Xvfb, cores $cores; 
 if [ "${NOLT_START_BENCH_ONLY:-}" = memory ]; then
   settle empty
   for library in "1,000 meetings" "10,000 meetings" "30,000 meetings"; do settle "$library"; done
+  exit 0
+fi
+if [ "${NOLT_START_BENCH_ONLY:-}" = huge ]; then
+  huge_meeting
   exit 0
 fi
 measure empty "" 1000

@@ -283,7 +283,7 @@ void MeetingDetailActions::pin(const UUID& segmentID, const UUID& meetingID) {
     const Meeting* meeting = services_.store.meeting(meetingID);
     const TranscriptSegment* found = passage(segmentID, meetingID);
     if (!meeting || !found) return;
-    const TranscriptHit hit{.segment = *found, .meetingSeconds = TranscriptTimeline::meetingSeconds(*found, *meeting)};
+    const TranscriptHit hit{.passage = found, .meetingSeconds = TranscriptTimeline::meetingSeconds(*found, *meeting)};
     if (TranscriptEdits::addPassage(services_.store, meetingID, hit,
                                     services_.store.settings().get().synced.yourName)) {
         services_.window.notesPane.set(MainWindowState::NotesPane::draft);

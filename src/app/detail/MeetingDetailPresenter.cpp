@@ -6,37 +6,29 @@
 #include "app/store/RecordingSpace.h"
 #include "core/notes/QuoteCandidates.h"
 
+#include <tuple>
+
 namespace nolt {
 
 namespace {
 
-// The meeting without the fields the passage list never reads (its notes, title, materials,
-// confirmations, questions, usage and edit stamps), so that typing notes or editing a material
-// neither rebuilds the list nor renews the render cache's find hits and roster.
-Meeting subjectOf(const Meeting& meeting) {
-    Meeting subject = meeting;
-    subject.roughNotes.clear();
-    subject.enhancedNotes.clear();
-    subject.title.clear();
-    subject.titleSuggestion.reset();
-    subject.attachments.clear();
-    subject.evidenceLinks.clear();
-    subject.questions.clear();
-    subject.benchmarks.clear();
-    subject.aiUsage.clear();
-    subject.followUpDetails.clear();
-    subject.completedFollowUpKeys.clear();
-    subject.storyChapters.clear();
-    subject.modifiedAt.reset();
-    subject.modifiedBy.reset();
-    subject.fieldModifiedAt.clear();
-    subject.lastModel.reset();
-    subject.inputTokens.reset();
-    subject.outputTokens.reset();
-    subject.error.reset();
-    subject.state = Meeting::State::draft;
-    subject.attendees.clear();
-    return subject;
+// Whether two versions of a meeting agree in every field but those the passage list never
+// reads (its notes, title, materials, confirmations, questions, usage and edit stamps), so that
+// typing notes or editing a material neither rebuilds the list nor renews the render cache's
+// find hits and roster. Compared in place: a copy without those fields would copy the
+// passages, which can be hundreds of thousands.
+bool sameForPassages(const Meeting& a, const Meeting& b) {
+    const auto read = [](const Meeting& m) {
+        return std::tie(m.id, m.schemaVersion, m.noteTemplate(), m.createdAt, m.startedAt, m.endedAt, m.captureMode,
+                        m.generatedTranscript, m.transcriptEdits, m.transcriptSegments, m.passageRevisions,
+                        m.termCorrections, m.termNotes, m.passageIssues, m.speakerAnalyses, m.transcriptionRecords,
+                        m.pinnedSegmentIDs, m.audio, m.captureRuns, m.transcribedArtifactIDs, m.tombstones,
+                        m.recorderCapture, m.importedFrom, m.externalImportKey, m.externalImportSource, m.syncBase,
+                        m.consent, m.audioRetentionOverride, m.transcriptionLanguage, m.momentMarkers, m.speakers,
+                        m.speakerAssignments, m.calendarEvent, m.tags(), m.folderID, m.unknownTemplate(),
+                        m.unreadableNoteTemplate(), m.unknownFields, m.unreadableRecords);
+    };
+    return a.meetingTemplate() == b.meetingTemplate() && read(a) == read(b);
 }
 
 }  // namespace
@@ -118,8 +110,7 @@ std::shared_ptr<const Meeting> MeetingDetailPresenter::passageSubject(const UUID
     const std::shared_ptr<const Meeting>& stored = meetings.entries()[*meetings.indexOf(meetingID)];
     if (subject_ && subjectSource_.lock() == stored) return subject_;
     subjectSource_ = stored;
-    Meeting subject = subjectOf(*stored);
-    if (!subject_ || *subject_ != subject) subject_ = std::make_shared<const Meeting>(std::move(subject));
+    if (!subject_ || !sameForPassages(*subject_, *stored)) subject_ = stored;
     return subject_;
 }
 

@@ -109,8 +109,8 @@ private:
     // watch last measured it; has the watch follow that meeting while its block shows.
     std::optional<RecordingSpace::Warning> recordingSpace(const UUID& meetingID, bool recordingBlock);
     std::shared_ptr<const PassageList> passages(PassageInputs inputs);
-    // The store's meeting `meetingID` as the passage list reads it: built again only when the
-    // store holds another object for it, and kept when the fields the list reads are unchanged.
+    // The store's meeting `meetingID` as the passage list reads it: the store's own object,
+    // shared, not copied; an earlier one is kept while the fields the list reads are unchanged.
     std::shared_ptr<const Meeting> passageSubject(const UUID& meetingID);
 
     MeetingDetailServices& services_;

@@ -1,5 +1,6 @@
 #include "app/detail/PassageList.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_set>
 
@@ -17,7 +18,7 @@ bool PassageList::isSpeakers(const SpeakerRoster& roster, const UUID& passageID,
     return speaker && *speaker == speakerID;
 }
 
-PassageList PassageList::of(const std::vector<TranscriptHit>& hits, const PassageRow::Context& context,
+PassageList PassageList::of(std::shared_ptr<const std::vector<TranscriptHit>> hits, const PassageRow::Context& context,
                             std::string_view query, const std::optional<std::string>& speakerFilter) {
     PassageList list;
     const SpeakerRoster::Speaker* filtered = speakerFilter ? context.roster.speaker(*speakerFilter) : nullptr;
@@ -31,11 +32,18 @@ PassageList PassageList::of(const std::vector<TranscriptHit>& hits, const Passag
     const std::vector<RecordingPause> pauses =
         query.empty() ? TranscriptTimeline::recordingPauses(meeting) : std::vector<RecordingPause>();
 
+    // One tag object for each distinct tag, shared by its rows: a speaker's passages show the same.
+    std::vector<SharedValue<PassageSpeakerTag>> tags;
     double previous = -std::numeric_limits<double>::infinity();
-    list.rows.reserve(hits.size());
-    for (const TranscriptHit& hit : hits) {
-        if (filtered && !isSpeakers(context.roster, hit.segment.id, filtered->id)) continue;
-        PassageRow row = PassageRow::of(hit, context, pinned.contains(hit.segment.id), interview);
+    list.rows.reserve(hits->size());
+    for (const TranscriptHit& hit : *hits) {
+        if (filtered && !isSpeakers(context.roster, hit.id(), filtered->id)) continue;
+        PassageRow row = PassageRow::of(hit, context, pinned.contains(hit.id()), interview);
+        if (const auto shown = std::ranges::find(tags, row.tag); shown != tags.end()) {
+            row.tag = *shown;
+        } else {
+            tags.push_back(row.tag);
+        }
         for (const RecordingPause& pause : pauses) {
             if (pause.startSeconds >= previous && pause.startSeconds < hit.meetingSeconds) {
                 row.pausesBefore.push_back({RecordingPauseMarker::scrollID(pause), RecordingPauseMarker::text(pause),
@@ -45,6 +53,7 @@ PassageList PassageList::of(const std::vector<TranscriptHit>& hits, const Passag
         previous = hit.meetingSeconds;
         list.rows.push_back(std::move(row));
     }
+    list.hits = std::move(hits);
     if (list.rows.empty()) {
         list.noResults =
             query.empty() ? std::string("No results") : "No results for \u201C" + std::string(query) + "\u201D";

@@ -9,6 +9,7 @@
 // A plain value; of() is pure. Any thread.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,19 +27,24 @@ struct PassageList {
     static constexpr std::string_view noResultsHint = "Check the spelling or try a new search.";
 
     std::vector<PassageRow> rows;
+    // The hits the rows were made of, whose texts they show: held while the list is.
+    std::shared_ptr<const std::vector<TranscriptHit>> hits;
     // "Showing <name>" while a filter is in force.
     std::optional<std::string> filter;
     // When no passage is listed: "No results for “<find text>”", or "No results" with nothing
     // searched (a speaker filter left none).
     std::optional<std::string> noResults;
 
-    static PassageList of(const std::vector<TranscriptHit>& hits, const PassageRow::Context& context,
+    static PassageList of(std::shared_ptr<const std::vector<TranscriptHit>> hits, const PassageRow::Context& context,
                           std::string_view query, const std::optional<std::string>& speakerFilter);
 
     // The hit is the filtered speaker's: confirmed for it, or uncertain and likely it.
     static bool isSpeakers(const SpeakerRoster& roster, const UUID& passageID, std::string_view speakerID);
 
-    bool operator==(const PassageList&) const = default;
+    // Lists are alike when they show alike, whichever hits they hold.
+    bool operator==(const PassageList& other) const {
+        return rows == other.rows && filter == other.filter && noResults == other.noResults;
+    }
 };
 
 }  // namespace nolt

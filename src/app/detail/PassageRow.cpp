@@ -6,11 +6,11 @@
 namespace nolt {
 
 PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool pinned, bool interview) {
-    const TranscriptSegment& passage = hit.segment;
+    const TranscriptSegment& passage = hit.segment();
     PassageRow row;
     row.id = passage.id;
     const SpeakerRoster::Attribution* attribution = context.roster.attribution(passage.id);
-    row.tag = PassageSpeakerTag::of(passage, context.roster);
+    row.tag = SharedValue(PassageSpeakerTag::of(passage, context.roster));
     row.time = AudioTimeText::clock(hit.meetingSeconds);
     row.text = passage.text;
     row.available = context.available(passage);
@@ -21,7 +21,10 @@ PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool
     row.playHelp = row.available ? playableHelp : unplayableHelp;
     // Only rules the meeting holds can suggest a spelling; asking costs a search of the text.
     if (!context.meeting.termCorrections.empty() || !context.meeting.termNotes.empty()) {
-        row.suggestion = MeetingTermContext::suggestion(passage, context.meeting);
+        if (std::optional<MeetingTermSuggestion> suggestion =
+                MeetingTermContext::suggestion(passage, context.meeting)) {
+            row.suggestion = SharedValue(std::move(*suggestion));
+        }
     }
     if (row.suggestion) {
         row.suggestionText = "Earlier correction: " + row.suggestion->heardAs + " → " + row.suggestion->canonical;

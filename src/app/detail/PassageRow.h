@@ -6,7 +6,7 @@
 // "Confirm supports claim" (only once the passage was played from its current file). Pause
 // markers of the recording that fall before the passage are drawn above it.
 //
-// A plain value; of() is pure. Any thread.
+// A plain value that views its hit's text; of() is pure. Any thread.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,7 @@
 
 #include "app/detail/AvailableAudio.h"
 #include "app/speakers/PassageSpeakerTag.h"
+#include "core/base/SharedValue.h"
 #include "core/model/Meeting.h"
 #include "core/speakers/SpeakerRoster.h"
 #include "core/transcript/MeetingTermSuggestion.h"
@@ -60,17 +61,21 @@ struct PassageRow {
 
     UUID id;
     std::vector<Pause> pausesBefore;
-    // Who said it, in the speaker's colour, with the menu that moves this passage.
-    PassageSpeakerTag tag;
+    // Who said it, in the speaker's colour, with the menu that moves this passage; the rows of a
+    // list that show the same tag share one (PassageList).
+    SharedValue<PassageSpeakerTag> tag;
     std::string time;
-    std::string text;
+    // The passage's text in the meeting searched, which must outlive the row (the list holds its
+    // hits, and the render cache's hits their meeting): not a copy of every passage.
+    std::string_view text;
     bool available = false;
     bool uncertain = false;
     bool playing = false;
     bool highlighted = false;
     bool pinned = false;
     std::string_view playHelp;
-    std::optional<MeetingTermSuggestion> suggestion;
+    // Empty without an earlier correction that applies.
+    SharedValue<MeetingTermSuggestion> suggestion;
     // "Earlier correction: heard → spelled".
     std::string suggestionText;
     bool useSpellingEnabled = false;

@@ -60,9 +60,9 @@ std::string quote(const Meeting& meeting, const TranscriptHit& hit, const std::o
     const std::optional<std::string_view> you = viewOf(yourName);
     // An uncertain passage is quoted under its side's name, as the detail shows that side.
     const std::string label = MeetingSpeakers::speakerRoster(meeting, you)
-                                  .name(hit.segment.id)
-                                  .value_or(MeetingSpeakers::trackName(meeting, hit.segment.source, you));
-    return "> [" + label + " " + AudioTimeText::clock(hit.meetingSeconds) + "] " + hit.segment.text;
+                                  .name(hit.id())
+                                  .value_or(MeetingSpeakers::trackName(meeting, hit.segment().source, you));
+    return "> [" + label + " " + AudioTimeText::clock(hit.meetingSeconds) + "] " + hit.segment().text;
 }
 
 bool addPassage(MeetingStore& store, const UUID& meetingID, const TranscriptHit& hit,
@@ -70,12 +70,14 @@ bool addPassage(MeetingStore& store, const UUID& meetingID, const TranscriptHit&
     const Meeting* meeting = store.meeting(meetingID);
     if (!meeting) return false;
     const std::string added = quote(*meeting, hit, yourName);
+    // Taken before the change, which may let go of the meeting the hit points into.
+    const UUID pinned = hit.id();
     store.modify(
         meetingID,
         [&](Meeting& current) {
             if (!current.roughNotes.empty()) current.roughNotes += "\n\n";
             current.roughNotes += added;
-            current.pinnedSegmentIDs.push_back(hit.segment.id);
+            current.pinnedSegmentIDs.push_back(pinned);
         },
         now);
     return true;

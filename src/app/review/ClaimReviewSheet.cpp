@@ -126,7 +126,7 @@ std::vector<ClaimPassage> ClaimReviewSheet::suggestions() const {
     }
     std::vector<ClaimPassage> passages;
     for (const TranscriptHit& hit : EvidenceReview::suggestedPassages(*claim, *found)) {
-        if (hasAudio(hit.segment)) passages.push_back({hit.segment, hit.meetingSeconds, false});
+        if (hasAudio(hit.segment())) passages.push_back({hit.segment(), hit.meetingSeconds, false});
     }
     return passages;
 }

@@ -46,14 +46,15 @@ const SpeakerRoster& MeetingRenderCache::roster(std::shared_ptr<const Meeting> m
     return *cachedRoster_;
 }
 
-const std::vector<TranscriptHit>& MeetingRenderCache::hits(std::shared_ptr<const Meeting> meeting,
-                                                           const std::string& query) {
-    if (!sameMeeting(searchMeeting_, meeting) || searchQuery_ != query) {
-        searchMeeting_ = std::move(meeting);
+std::shared_ptr<const std::vector<TranscriptHit>> MeetingRenderCache::hits(std::shared_ptr<const Meeting> meeting,
+                                                                           const std::string& query) {
+    if (!found_ || !sameMeeting(found_->meeting, meeting) || searchQuery_ != query) {
         searchQuery_ = query;
-        cachedHits_ = TranscriptSearch::hits(*searchMeeting_, query);
+        std::vector<TranscriptHit> hits = TranscriptSearch::hits(*meeting, query);
+        found_ = std::make_shared<const Found>(Found{.meeting = std::move(meeting), .hits = std::move(hits)});
     }
-    return cachedHits_;
+    // Whoever holds the hits holds the meeting they point into.
+    return std::shared_ptr<const std::vector<TranscriptHit>>(found_, &found_->hits);
 }
 
 std::shared_ptr<const QuoteCheck> MeetingRenderCache::quotes(const Meeting& meeting) {

@@ -55,7 +55,10 @@ public:
     // The roster and the hits hold the meeting they were computed from (shared, not copied) and
     // compare it by object first.
     const SpeakerRoster& roster(std::shared_ptr<const Meeting> meeting, const std::optional<std::string>& yourName);
-    const std::vector<TranscriptHit>& hits(std::shared_ptr<const Meeting> meeting, const std::string& query);
+    // The hits are shared, and keep the meeting they point into: a list made of them may keep
+    // them after the cache moved on.
+    std::shared_ptr<const std::vector<TranscriptHit>> hits(std::shared_ptr<const Meeting> meeting,
+                                                           const std::string& query);
     // The same object while the transcript text and passage texts stay as they are.
     std::shared_ptr<const QuoteCheck> quotes(const Meeting& meeting);
     // The identifiers of the meeting's recordings (not removed) whose files are there.
@@ -75,9 +78,13 @@ private:
     std::shared_ptr<const Meeting> rosterMeeting_;
     std::optional<std::string> rosterName_;
     std::optional<SpeakerRoster> cachedRoster_;
-    std::shared_ptr<const Meeting> searchMeeting_;
+    // The hits of the last find, with the meeting they point into.
+    struct Found {
+        std::shared_ptr<const Meeting> meeting;
+        std::vector<TranscriptHit> hits;
+    };
+    std::shared_ptr<const Found> found_;
     std::optional<std::string> searchQuery_;
-    std::vector<TranscriptHit> cachedHits_;
     std::optional<UUID> audioMeetingID_;
     std::vector<AudioArtifact> audioArtifacts_;
     std::optional<Timestamp> audioCheckedAt_;

@@ -68,8 +68,8 @@ std::optional<ClaimPassage> passage(const EvidenceClaim& claim, const Meeting& m
         searched.text.erase(0, NoteDocument::unsupportedFlag.size());
     }
     for (const TranscriptHit& hit : suggestedPassages(searched, meeting)) {
-        if (hasAudio(hit.segment)) {
-            return ClaimPassage{hit.segment, hit.meetingSeconds, false};
+        if (hasAudio(hit.segment())) {
+            return ClaimPassage{hit.segment(), hit.meetingSeconds, false};
         }
     }
     return std::nullopt;

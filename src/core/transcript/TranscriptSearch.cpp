@@ -141,7 +141,7 @@ std::vector<TranscriptHit> hits(const Meeting& meeting, std::string_view query) 
                          [](const auto& a, const auto& b) { return MeetingClock::precedes(a.first, b.first); });
         found.reserve(placed.size());
         for (const auto& [seconds, segment] : placed) {
-            found.push_back({*segment, seconds, 0});
+            found.push_back({segment, seconds, 0});
         }
         return found;
     }
@@ -176,7 +176,7 @@ std::vector<TranscriptHit> hits(const Meeting& meeting, std::string_view query) 
     });
     found.reserve(matches.size());
     for (const Match& match : matches) {
-        found.push_back({*match.segment, match.meetingSeconds, match.score});
+        found.push_back({match.segment, match.meetingSeconds, match.score});
     }
     return found;
 }

@@ -26,8 +26,9 @@ inline constexpr std::array<std::string_view, 19> stopWords = {"a",  "an",  "and
                                                                "to", "was", "we",  "will", "with"};
 
 // The matching passages, best first (then earlier, then in stored order); for a query of only
-// white space every passage with score 0 in meeting-clock order.
+// white space every passage with score 0 in meeting-clock order. The hits point into `meeting`.
 std::vector<TranscriptHit> hits(const Meeting& meeting, std::string_view query);
+std::vector<TranscriptHit> hits(const Meeting&& meeting, std::string_view query) = delete;
 
 }  // namespace TranscriptSearch
 }  // namespace nolt

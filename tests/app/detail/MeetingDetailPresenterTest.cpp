@@ -137,6 +137,33 @@ TEST_F(DetailTest, theSpeakersPanelShowsForARecordingFindSpeakersCanAnalyseBefor
     detailServices->speakers = nullptr;
 }
 
+TEST_F(DetailTest, thePassageListReadsTheStoresMeetingItselfAndKeepsItWhileThePassagesStay) {
+    const UUID id = transcribedMeeting({"Welcome.", "We ship on Friday."});
+    const auto stored = [&] {
+        const MeetingList& meetings = store->meetings().get();
+        return meetings.entries()[*meetings.indexOf(id)];
+    };
+    const std::shared_ptr<const Meeting> before = stored();
+    const long held = before.use_count();
+    const MeetingDetailPresenter::View shown = view(id);
+    // The store's object is what the list reads: a long transcript is not held a second time.
+    EXPECT_GT(before.use_count(), held);
+
+    // Notes and a title leave the passages as they are: the same list.
+    change(id, [](Meeting& meeting) {
+        meeting.roughNotes = "Ship it.";
+        meeting.title = "Launch";
+    });
+    ASSERT_NE(stored(), before);
+    EXPECT_EQ(view(id).passages, shown.passages);
+
+    // A passage's edit shows.
+    change(id, [](Meeting& meeting) { meeting.transcriptSegments[1].text = "We ship on Monday."; });
+    const MeetingDetailPresenter::View edited = view(id);
+    ASSERT_EQ(edited.passages->rows.size(), 2u);
+    EXPECT_EQ(edited.passages->rows[1].text, "We ship on Monday.");
+}
+
 TEST_F(DetailTest, aFailedMeetingNeedsAttention) {
     const UUID id = newMeeting();
     change(id, [](Meeting& meeting) {

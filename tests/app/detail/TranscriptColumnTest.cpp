@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 #include "app/detail/DetailTesting.h"
 #include "app/detail/PassageList.h"
@@ -64,7 +65,9 @@ struct Transcript {
                                           .available = AvailableAudio{available},
                                           .played = played,
                                           .linkingStatement = linking};
-        return PassageList::of(TranscriptSearch::hits(meeting, query), context, query, filter);
+        return PassageList::of(
+            std::make_shared<const std::vector<TranscriptHit>>(TranscriptSearch::hits(meeting, query)), context, query,
+            filter);
     }
 
     std::optional<SpeakerRoster> roster;
@@ -72,7 +75,7 @@ struct Transcript {
 
 std::vector<std::string> texts(const PassageList& list) {
     std::vector<std::string> found;
-    for (const PassageRow& row : list.rows) found.push_back(row.text);
+    for (const PassageRow& row : list.rows) found.emplace_back(row.text);
     return found;
 }
 
@@ -158,13 +161,13 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
     EXPECT_TRUE(all.rows[0].uncertain);
     // The tag names the likely speaker with a question mark, in the caution colour.
     const std::string likelyName = transcript.roster->speaker(likely->likelySpeakerID)->name;
-    EXPECT_EQ(all.rows[0].tag.text, "\u2068" + likelyName + "\u2069?");
-    EXPECT_TRUE(all.rows[0].tag.uncertain);
-    EXPECT_EQ(all.rows[0].tag.accessibleName, "Speaker uncertain, possibly \u2068" + likelyName + "\u2069");
-    EXPECT_FALSE(all.rows[0].tag.chosenID);
-    EXPECT_EQ(all.rows[1].tag.text, "Ana");
-    EXPECT_TRUE(all.rows[1].tag.manual);
-    EXPECT_EQ(all.rows[1].tag.help, "You chose this speaker for this passage. Click to change it.");
+    EXPECT_EQ(all.rows[0].tag->text, "\u2068" + likelyName + "\u2069?");
+    EXPECT_TRUE(all.rows[0].tag->uncertain);
+    EXPECT_EQ(all.rows[0].tag->accessibleName, "Speaker uncertain, possibly \u2068" + likelyName + "\u2069");
+    EXPECT_FALSE(all.rows[0].tag->chosenID);
+    EXPECT_EQ(all.rows[1].tag->text, "Ana");
+    EXPECT_TRUE(all.rows[1].tag->manual);
+    EXPECT_EQ(all.rows[1].tag->help, "You chose this speaker for this passage. Click to change it.");
 
     const PassageList room = transcript.list("", *likely->likelySpeakerID);
     EXPECT_EQ(texts(room),
@@ -188,9 +191,9 @@ TEST(PassageRow, aRowShowsWhoSpokeWhenAndWhatItOffers) {
     Transcript transcript;
     const PassageList list = transcript.list();
     const PassageRow& row = list.rows[2];
-    EXPECT_EQ(row.tag.text, "You");
-    EXPECT_EQ(row.tag.accessibleName, "Speaker \u2068You\u2069");
-    EXPECT_EQ(row.tag.colorIndex, 0);
+    EXPECT_EQ(row.tag->text, "You");
+    EXPECT_EQ(row.tag->accessibleName, "Speaker \u2068You\u2069");
+    EXPECT_EQ(row.tag->colorIndex, 0);
     EXPECT_EQ(row.time, "00:20");
     EXPECT_TRUE(row.available);
     EXPECT_EQ(row.playHelp, "Play this passage");
@@ -247,6 +250,38 @@ TEST(PassageRow, theFixedTextsAreSharedByEveryRow) {
     ASSERT_EQ(first.pinTitle, second.pinTitle);
     EXPECT_EQ(first.playHelp.data(), second.playHelp.data());
     EXPECT_EQ(first.pinTitle.data(), second.pinTitle.data());
+}
+
+// A row holds its passage's own values only: what many rows show alike (the speaker's tag) and
+// what few rows have (an earlier correction) are held apart, so that a list of hundreds of
+// thousands of passages stays a small multiple of their texts.
+TEST(PassageRow, aRowIsSmallAndTheRowsOfASpeakerShareItsTag) {
+    EXPECT_LE(sizeof(PassageRow), 256u);
+    Transcript transcript;
+    const PassageList list = transcript.list();
+    std::map<std::string, const PassageSpeakerTag*> shared;
+    for (const PassageRow& row : list.rows) {
+        const auto [held, first] = shared.try_emplace(row.tag->text, &*row.tag);
+        EXPECT_EQ(held->second, &*row.tag) << row.tag->text;
+    }
+    EXPECT_LT(shared.size(), list.rows.size());
+    // A list made again holds equal rows, tags and all.
+    EXPECT_EQ(transcript.list(), list);
+}
+
+// The rows show their hits' texts, which the list holds, rather than copies of them.
+TEST(PassageRow, aRowShowsItsHitsTextItself) {
+    Transcript transcript;
+    PassageList list = transcript.list();
+    ASSERT_TRUE(list.hits);
+    ASSERT_EQ(list.hits->size(), list.rows.size());
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        EXPECT_EQ(list.rows[i].text.data(), (*list.hits)[i].segment().text.data());
+    }
+    // A copy of the list keeps the texts it shows.
+    const PassageList kept = list;
+    list = PassageList();
+    EXPECT_EQ(kept.rows[1].text, "The budget is tight.");
 }
 
 TEST(PassageRow, anEarlierCorrectionOffersItsSpelling) {
@@ -457,7 +492,7 @@ protected:
     }
     TranscriptHit hit(std::size_t index) {
         const TranscriptSegment& passage = stored(id).transcriptSegments[index];
-        return {.segment = passage, .meetingSeconds = 10.0 * static_cast<double>(index)};
+        return {.passage = &passage, .meetingSeconds = 10.0 * static_cast<double>(index)};
     }
     Transcript transcript;
     UUID id;
@@ -478,11 +513,11 @@ TEST_F(TranscriptEditsTest, pinningQuotesThePassageAfterTwoLineFeedsAndPinsIt) {
 TEST_F(TranscriptEditsTest, aQuoteWithoutANamedSpeakerIsLabelledByItsTrack) {
     Meeting mixed = transcript.meeting;
     mixed.captureMode = MeetingCaptureMode::otherDevice;
-    const TranscriptHit microphone{.segment = mixed.transcriptSegments[0], .meetingSeconds = 0};
+    const TranscriptHit microphone{.passage = &mixed.transcriptSegments[0], .meetingSeconds = 0};
     EXPECT_EQ(TranscriptEdits::quote(mixed, microphone, std::nullopt).rfind("> [", 0), 0u);
     TranscriptSegment system = mixed.transcriptSegments[1];
     system.source = Source::system;
-    EXPECT_NE(TranscriptEdits::quote(mixed, {.segment = system, .meetingSeconds = 75}, std::nullopt).find(" 01:15] "),
+    EXPECT_NE(TranscriptEdits::quote(mixed, {.passage = &system, .meetingSeconds = 75}, std::nullopt).find(" 01:15] "),
               std::string::npos);
 }
 

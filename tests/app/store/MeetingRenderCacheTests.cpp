@@ -93,11 +93,11 @@ TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
     passage.text = "budget talk";
     meeting.transcriptSegments.push_back(passage);
     const auto before = std::make_shared<const Meeting>(meeting);
-    EXPECT_EQ(cache.hits(before, "budget").size(), 1u);
-    EXPECT_TRUE(cache.hits(before, "lunch").empty());
+    EXPECT_EQ(cache.hits(before, "budget")->size(), 1u);
+    EXPECT_TRUE(cache.hits(before, "lunch")->empty());
     meeting.transcriptSegments[0].text = "lunch talk";
     const auto edited = std::make_shared<const Meeting>(meeting);
-    EXPECT_EQ(cache.hits(edited, "lunch").size(), 1u);
+    EXPECT_EQ(cache.hits(edited, "lunch")->size(), 1u);
     const SpeakerRoster& roster = cache.roster(edited, std::nullopt);
     EXPECT_EQ(&cache.roster(edited, std::nullopt), &roster);
     // An equal meeting in another object is the same input.
@@ -106,6 +106,30 @@ TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
     // before is let go.
     EXPECT_EQ(edited.use_count(), 3);
     EXPECT_EQ(before.use_count(), 1);
+}
+
+// A find over hundreds of thousands of passages holds none of them twice: its hits point into
+// the meeting, which they keep while a list made of them is shown.
+TEST(MeetingRenderCache, theHitsPointIntoTheirMeetingAndKeepIt) {
+    ManualClock clock;
+    PosixFileSystem files;
+    MeetingRenderCache cache(clock, files);
+    Meeting meeting = meetingTitled("Call");
+    TranscriptSegment passage;
+    passage.text = "budget talk";
+    meeting.transcriptSegments.push_back(passage);
+    auto searched = std::make_shared<const Meeting>(meeting);
+    std::shared_ptr<const std::vector<TranscriptHit>> hits = cache.hits(searched, "");
+    ASSERT_EQ(hits->size(), 1u);
+    EXPECT_EQ(&hits->front().segment(), &searched->transcriptSegments[0]);
+    const std::weak_ptr<const Meeting> held = searched;
+    searched.reset();
+    meeting.transcriptSegments[0].text = "lunch talk";
+    EXPECT_EQ(cache.hits(std::make_shared<const Meeting>(meeting), "")->front().segment().text, "lunch talk");
+    EXPECT_FALSE(held.expired());
+    EXPECT_EQ(hits->front().segment().text, "budget talk");
+    hits.reset();
+    EXPECT_TRUE(held.expired());
 }
 
 TEST(MeetingRenderCache, onlyRealNonEmptyFilesArePlayable) {

@@ -30,7 +30,8 @@ protected:
     }
 
     static double scoreOf(std::string_view query, const char* text) {
-        const std::vector<TranscriptHit> hits = TranscriptSearch::hits(meetingOf({text}), query);
+        const Meeting meeting = meetingOf({text});
+        const std::vector<TranscriptHit> hits = TranscriptSearch::hits(meeting, query);
         return hits.empty() ? 0 : hits.front().score;
     }
 };
@@ -79,10 +80,12 @@ TEST_F(TranscriptSearchTest, ListsEveryPassageForAQueryOfWhiteSpace) {
     const Meeting meeting = meetingOf({"late", "", "early"});
     const std::vector<TranscriptHit> hits = TranscriptSearch::hits(meeting, " \n\t");
     ASSERT_EQ(hits.size(), 3u);
-    EXPECT_EQ(hits[0].segment.text, "early");
-    EXPECT_EQ(hits[1].segment.text, "");
+    EXPECT_EQ(hits[0].segment().text, "early");
+    EXPECT_EQ(hits[1].segment().text, "");
     EXPECT_EQ(hits[2].meetingSeconds, 30);
     EXPECT_EQ(hits[2].id(), meeting.transcriptSegments[0].id);
+    // The meeting's own passages, not copies.
+    EXPECT_EQ(hits[0].passage, &meeting.transcriptSegments[2]);
     for (const TranscriptHit& hit : hits) {
         EXPECT_EQ(hit.score, 0);
     }

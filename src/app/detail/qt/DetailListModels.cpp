@@ -66,7 +66,7 @@ QVariant PassageListModel::value(const SharedPassageRow& shared, int role) const
             }
             return QVariant::fromValue(pauses);
         }
-        case tagRole: return QVariant::fromValue(SpeakerTagValue::of(row.tag));
+        case tagRole: return QVariant::fromValue(row.tag ? SpeakerTagValue::of(*row.tag) : SpeakerTagValue{});
         case timeRole: return text(row.time);
         case textRole: return text(row.text);
         case availableRole: return row.available;
