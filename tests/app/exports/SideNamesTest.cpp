@@ -59,7 +59,7 @@ Shown shown(const Meeting& meeting, const TranscriptSegment& passage, const std:
     const MeetingExportDocument document =
         MeetingExport::notes(meeting, {.dateText = "Monday", .yourName = yourName}, &MeetingFileExport::speakers);
     return {PassageSpeakerTag::of(passage, roster).text,
-            TranscriptEdits::quote(meeting, {.segment = passage}, yourName),
+            TranscriptEdits::quote(meeting, {.passage = &passage}, yourName),
             MarkdownVaultExport::Renderer(meeting, {}, options).body(), document.plainText()};
 }
 
