@@ -4,6 +4,9 @@
 #include "core/json/JSONObject.h"
 #include "core/json/JSONValue.h"
 
+#include <map>
+#include <string>
+
 namespace nolt {
 
 void AppSettings::setTranscriptionLanguage(const TranscriptionLanguage& language) {
@@ -16,52 +19,55 @@ void AppSettings::setTranscriptionLanguage(const TranscriptionLanguage& language
 
 namespace {
 
-// Takes `member` from `after` into `into` when `after` changed it from `before`.
-template <typename Record, typename Member>
-void takeChanged(Record& into, const Record& before, const Record& after, Member Record::*member) {
-    if (after.*member != before.*member) into.*member = after.*member;
+// The settings as their stored members, key by key: what settings hold is listed once, by their
+// coding, so a member added later is merged too.
+std::map<std::string, JSONValue, std::less<>> storedMembers(const AppSettings& settings) {
+    std::map<std::string, JSONValue, std::less<>> members;
+    JSONWriter writer;
+    settings.toJSON(writer);
+    std::expected<std::string, JSONError> text = std::move(writer).finish();
+    if (!text) return members;
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*text);
+    if (!document) return members;
+    std::expected<JSONObject, JSONError> object = document->root().object();
+    if (!object) return members;
+    for (const JSONObject::Member& member : *object) {
+        std::expected<JSONValue, JSONError> value = JSONCodec<JSONValue>::read(member.value);
+        if (value) members.emplace(std::string(member.key), std::move(*value));
+    }
+    return members;
 }
 
 }  // namespace
 
 AppSettings AppSettings::withChange(AppSettings loaded, const AppSettings& before, const AppSettings& after) {
-    SyncedPreferences& synced = loaded.synced;
-    const SyncedPreferences& syncedWas = before.synced;
-    const SyncedPreferences& syncedIs = after.synced;
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::audioRetention);
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::monthlyBudgetUSD);
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::includeMeetingMaterialsInAI);
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::vocabulary);
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::noteTemplates);
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::defaultNoteTemplateID);
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::unreadableNoteTemplates);
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::yourName);
-    takeChanged(synced, syncedWas, syncedIs, &SyncedPreferences::unknownFields);
-    if (syncedIs.defaultMeetingTemplate() != syncedWas.defaultMeetingTemplate()) {
-        synced.setDefaultMeetingTemplate(syncedIs.defaultMeetingTemplate());
+    std::map<std::string, JSONValue, std::less<>> merged = storedMembers(loaded);
+    const std::map<std::string, JSONValue, std::less<>> was = storedMembers(before);
+    const std::map<std::string, JSONValue, std::less<>> is = storedMembers(after);
+    bool changed = false;
+    for (const auto& [key, value] : is) {
+        const auto earlier = was.find(key);
+        if (earlier != was.end() && earlier->second == value) continue;
+        merged.insert_or_assign(key, value);
+        changed = true;
     }
-
-    DevicePreferences& device = loaded.device;
-    const DevicePreferences& was = before.device;
-    const DevicePreferences& is = after.device;
-    takeChanged(device, was, is, &DevicePreferences::writing);
-    takeChanged(device, was, is, &DevicePreferences::transcription);
-    takeChanged(device, was, is, &DevicePreferences::storedLanguage);
-    takeChanged(device, was, is, &DevicePreferences::writingPrice);
-    takeChanged(device, was, is, &DevicePreferences::transcriptionPrice);
-    takeChanged(device, was, is, &DevicePreferences::comparison);
-    takeChanged(device, was, is, &DevicePreferences::comparisonPrice);
-    takeChanged(device, was, is, &DevicePreferences::claudeCLIPath);
-    takeChanged(device, was, is, &DevicePreferences::codexCLIPath);
-    takeChanged(device, was, is, &DevicePreferences::systemAudioEngine);
-    takeChanged(device, was, is, &DevicePreferences::reduceMicEcho);
-    takeChanged(device, was, is, &DevicePreferences::showRecordingIndicator);
-    takeChanged(device, was, is, &DevicePreferences::speakerEngine);
-    takeChanged(device, was, is, &DevicePreferences::whisperVocabularyBoosting);
-    takeChanged(device, was, is, &DevicePreferences::callDetection);
-    takeChanged(device, was, is, &DevicePreferences::unknownFields);
-    takeChanged(device, was, is, &DevicePreferences::unknownChoices);
-    return loaded;
+    for (const auto& [key, value] : was) {
+        if (!is.contains(key)) changed = merged.erase(key) > 0 || changed;
+    }
+    if (!changed) return loaded;
+    JSONWriter writer;
+    writer.beginObject();
+    for (const auto& [key, value] : merged) {
+        writer.key(key);
+        writer.value(value);
+    }
+    writer.endObject();
+    std::expected<std::string, JSONError> text = std::move(writer).finish();
+    if (!text) return loaded;
+    std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*text);
+    if (!document) return loaded;
+    std::expected<AppSettings, JSONError> result = fromJSON(document->root());
+    return result ? std::move(*result) : loaded;
 }
 
 std::expected<AppSettings, JSONError> AppSettings::fromJSON(JSONElement element) {

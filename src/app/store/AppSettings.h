@@ -30,7 +30,7 @@ struct AppSettings {
 
     // `loaded` with each field that `after` changed from `before` taken from `after`: a change
     // the person made while the stored settings were still being read, applied over them. A
-    // field is one member of either half (the call detection switches are one field).
+    // field is one member of the stored settings (the call detection switches are one field).
     [[nodiscard]] static AppSettings withChange(AppSettings loaded, const AppSettings& before,
                                                 const AppSettings& after);
 
