@@ -57,12 +57,13 @@ def blank_out(text):
     return "".join(out)
 
 
-def closing_paren(text, open_index):
+def closing(text, open_index, pair="()"):
+    """Where the bracket at `open_index` closes (its pair: "()" or "{}"), or the text's end."""
     depth = 0
     for k in range(open_index, len(text)):
-        if text[k] == "(":
+        if text[k] == pair[0]:
             depth += 1
-        elif text[k] == ")":
+        elif text[k] == pair[1]:
             depth -= 1
             if depth == 0:
                 return k
@@ -93,18 +94,6 @@ def awaited_expression(text, start):
     return text[start:]
 
 
-def matching_brace(text, open_index):
-    depth = 0
-    for k in range(open_index, len(text)):
-        if text[k] == "{":
-            depth += 1
-        elif text[k] == "}":
-            depth -= 1
-            if depth == 0:
-                return k
-    return len(text)
-
-
 def braced_temporaries(expression):
     """What in an awaited expression g++ 12 destroys twice: lambdas capturing by copy and
     non-empty brace-initialized temporaries outside lambda bodies, as offsets with a message."""
@@ -118,11 +107,11 @@ def braced_temporaries(expression):
             if copies_captures(introducer.group(1)):
                 found.append((introducer.start(1), "a lambda capturing by copy inside a co_await expression"))
             body = expression.find("{", k)
-            k = matching_brace(expression, body) + 1 if body >= 0 else len(expression)
+            k = closing(expression, body, "{}") + 1 if body >= 0 else len(expression)
             continue
         braced = BRACED.match(expression, k)
         if braced and k > skip_until:
-            close = matching_brace(expression, braced.end() - 1)
+            close = closing(expression, braced.end() - 1, "{}")
             if expression[braced.end():close].strip():
                 found.append((k, "a temporary made by braces inside a co_await expression"))
             skip_until = close
@@ -145,13 +134,13 @@ def findings(path):
     for match in CONDITION_OPENERS.finditer(text):
         what = next(group for group in match.groups() if group)
         start = match.end() - 1
-        inside = text[start:closing_paren(text, start)]
+        inside = text[start:closing(text, start)]
         for awaited in AWAIT.finditer(inside):
             where = "an argument of " + what if what[0].isupper() or what == "assert" else "the condition of " + what
             found.add((line_of(start + awaited.start()), f"co_await in {where}"))
         # The one statement of an unbraced body shares its line's shape with the condition.
         if what in ("if", "while", "for"):
-            after = closing_paren(text, start) + 1
+            after = closing(text, start) + 1
             body = text[after:].lstrip()
             if not body.startswith("{"):
                 statement = body[:body.find(";") + 1] if ";" in body else body
