@@ -15,9 +15,6 @@ Flickable {
     // The content's last measured height.
     property real measured: 0
     readonly property bool scrolls: scroll.measured > scroll.cap
-    // The width its rows keep clear of the scroll bar while it scrolls. Narrower rows only grow
-    // taller, so the bar they make room for never goes again.
-    readonly property real clearWidth: scroll.width - (scroll.scrolls ? scroll.ScrollBar.vertical.width : 0)
 
     implicitHeight: Math.min(scroll.cap, scroll.measured)
     contentWidth: width

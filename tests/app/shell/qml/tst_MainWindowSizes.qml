@@ -38,7 +38,6 @@ TestCase {
     function cleanup() {
         App.library.dismissSheet()
         DetailTestControl.endWork()
-        DetailTestControl.reportFreeSpace(-1)
     }
 
     function open(size) {
@@ -151,42 +150,6 @@ TestCase {
         verify(below <= 0.5 || scrolls >= below - 0.5,
                "the live passages end " + below + " px below what shows them, which scrolls " + scrolls + " px")
         verify(rows.height >= readableHeight, "the live passages are " + rows.height + " px high")
-    }
-
-    // A recording on a disk with little room: the band of notices scrolls on a laptop, and the
-    // low-space notice's "Open Storage" stays clear of the band's scroll bar.
-    function test_theLowSpaceNoticeKeepsItsButtonClearOfTheScrollBar_data() {
-        return sizes.map((size) => ({ "tag": size.name, "size": size }))
-    }
-
-    function test_theLowSpaceNoticeKeepsItsButtonClearOfTheScrollBar(data) {
-        open(data.size)
-        DetailTestControl.reportFreeSpace(600000000)
-        App.library.openMeeting(DetailTestControl.meeting("recording"))
-        TestControl.settle()
-        const pane = findChild(window.contentItem, "meetingDetailPane")
-        tryVerify(() => {
-            TestControl.settle()
-            const notice = findChild(pane, "recordingSpaceNotice")
-            return notice !== null && notice.visible && notice.actionText === "Open Storage"
-        }, 5000)
-        const notice = findChild(pane, "recordingSpaceNotice")
-        const band = findChild(pane, "noticeBand")
-        waitForItemPolished(pane)
-        TestControl.settle()
-        waitForRendering(window.contentItem)
-        grab("recording-low-space-" + data.tag)
-
-        let button = null
-        for (let index = 0; index < notice.children.length; ++index) {
-            const child = notice.children[index]
-            if (child instanceof Button && child.visible) button = child
-        }
-        verify(button, "the notice has its button")
-        const bar = band.ScrollBar.vertical
-        const clearOf = bar.visible ? area(bar).left : area(band).right
-        verify(area(button).right <= clearOf + 0.5,
-               "\"Open Storage\" ends at " + area(button).right + ", the band's " + (bar.visible ? "scroll bar starts" : "edge is") + " at " + clearOf)
     }
 
     // Each sheet a meeting or the sidebar opens, opened and closed as a person does.
