@@ -19,12 +19,15 @@ void AppSettings::setTranscriptionLanguage(const TranscriptionLanguage& language
 
 namespace {
 
-// The settings as their stored members, key by key: what settings hold is listed once, by their
+using StoredMembers = std::map<std::string, JSONValue, std::less<>>;
+
+// A half of the settings as its stored members, key by key: what it holds is listed once, by its
 // coding, so a member added later is merged too.
-std::map<std::string, JSONValue, std::less<>> storedMembers(const AppSettings& settings) {
-    std::map<std::string, JSONValue, std::less<>> members;
+template <typename Half>
+StoredMembers storedMembers(const Half& half) {
+    StoredMembers members;
     JSONWriter writer;
-    settings.toJSON(writer);
+    half.toJSON(writer);
     std::expected<std::string, JSONError> text = std::move(writer).finish();
     if (!text) return members;
     std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*text);
@@ -38,12 +41,13 @@ std::map<std::string, JSONValue, std::less<>> storedMembers(const AppSettings& s
     return members;
 }
 
-}  // namespace
-
-AppSettings AppSettings::withChange(AppSettings loaded, const AppSettings& before, const AppSettings& after) {
-    std::map<std::string, JSONValue, std::less<>> merged = storedMembers(loaded);
-    const std::map<std::string, JSONValue, std::less<>> was = storedMembers(before);
-    const std::map<std::string, JSONValue, std::less<>> is = storedMembers(after);
+// `loaded` with each member `after` changed from `before`, read back as its own file is, so each
+// half keeps its own members, the ones this version does not know among them.
+template <typename Half>
+Half withChangedMembers(Half loaded, const Half& before, const Half& after) {
+    StoredMembers merged = storedMembers(loaded);
+    const StoredMembers was = storedMembers(before);
+    const StoredMembers is = storedMembers(after);
     bool changed = false;
     for (const auto& [key, value] : is) {
         const auto earlier = was.find(key);
@@ -66,8 +70,16 @@ AppSettings AppSettings::withChange(AppSettings loaded, const AppSettings& befor
     if (!text) return loaded;
     std::expected<JSONDocument, JSONError> document = JSONDocument::parse(*text);
     if (!document) return loaded;
-    std::expected<AppSettings, JSONError> result = fromJSON(document->root());
+    std::expected<Half, JSONError> result = Half::fromJSON(document->root());
     return result ? std::move(*result) : loaded;
+}
+
+}  // namespace
+
+AppSettings AppSettings::withChange(AppSettings loaded, const AppSettings& before, const AppSettings& after) {
+    loaded.synced = withChangedMembers(std::move(loaded.synced), before.synced, after.synced);
+    loaded.device = withChangedMembers(std::move(loaded.device), before.device, after.device);
+    return loaded;
 }
 
 std::expected<AppSettings, JSONError> AppSettings::fromJSON(JSONElement element) {

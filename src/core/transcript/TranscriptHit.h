@@ -19,8 +19,8 @@ struct TranscriptHit {
     const UUID& id() const { return passage->id; }
 
     bool operator==(const TranscriptHit& other) const {
-        return (passage == other.passage || *passage == *other.passage) && meetingSeconds == other.meetingSeconds &&
-               score == other.score;
+        return (passage == other.passage || (passage && other.passage && *passage == *other.passage)) &&
+               meetingSeconds == other.meetingSeconds && score == other.score;
     }
 };
 

@@ -529,6 +529,12 @@ TEST_F(MeetingStoreLoading, aSettingChangedWhileTheLibraryLoadsIsKeptOverTheLoad
         // What the next launch reads.
         open();
         EXPECT_EQ(store->settings().get(), settings);
+        const std::string library = test::readFile(root / "settings.json");
+        const std::string device = test::readFile(root / "local" / "device-settings.json");
+        EXPECT_NE(library.find("newerLibraryKey"), std::string::npos) << library;
+        EXPECT_EQ(library.find("newerDeviceKey"), std::string::npos) << library;
+        EXPECT_NE(device.find("newerDeviceKey"), std::string::npos) << device;
+        EXPECT_EQ(device.find("newerLibraryKey"), std::string::npos) << device;
     }
 }
 

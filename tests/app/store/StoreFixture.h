@@ -51,9 +51,11 @@ protected:
     // OpenAI's gpt-4.1.
     void putStoredSettings() {
         std::filesystem::remove_all(root);
-        put(root / "settings.json", R"js({"schemaVersion":2,"yourName":"Ada","vocabulary":["Nolt","PipeWire"]})js");
+        // Each file also holds a member of a newer Nolt, which stays in its own file.
+        put(root / "settings.json",
+            R"js({"schemaVersion":2,"yourName":"Ada","vocabulary":["Nolt","PipeWire"],"newerLibraryKey":1})js");
         put(root / "local" / "device-settings.json",
-            R"js({"schemaVersion":2,"writing":{"provider":"OpenAI","model":"gpt-4.1"}})js");
+            R"js({"schemaVersion":2,"writing":{"provider":"OpenAI","model":"gpt-4.1"},"newerDeviceKey":2})js");
     }
 
     void waitForLoad() {
