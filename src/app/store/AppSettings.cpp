@@ -4,6 +4,7 @@
 #include "core/json/JSONObject.h"
 #include "core/json/JSONValue.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -41,6 +42,22 @@ StoredMembers storedMembers(const Half& half) {
     return members;
 }
 
+// A list the person changed keeps what was loaded: the elements they removed go, the ones they
+// added follow, in their order (a term added while the stored vocabulary was being read joins it).
+JSONValue changedList(const JSONValue::Array& loaded, const JSONValue::Array& before, const JSONValue::Array& after) {
+    const auto holds = [](const JSONValue::Array& list, const JSONValue& element) {
+        return std::ranges::find(list, element) != list.end();
+    };
+    JSONValue::Array result;
+    for (const JSONValue& element : loaded) {
+        if (holds(after, element) || !holds(before, element)) result.push_back(element);
+    }
+    for (const JSONValue& element : after) {
+        if (!holds(before, element) && !holds(result, element)) result.push_back(element);
+    }
+    return JSONValue(std::move(result));
+}
+
 // `loaded` with each member `after` changed from `before`, read back as its own file is, so each
 // half keeps its own members, the ones this version does not know among them.
 template <typename Half>
@@ -52,7 +69,11 @@ Half withChangedMembers(Half loaded, const Half& before, const Half& after) {
     for (const auto& [key, value] : is) {
         const auto earlier = was.find(key);
         if (earlier != was.end() && earlier->second == value) continue;
-        merged.insert_or_assign(key, value);
+        const auto held = merged.find(key);
+        const bool lists = earlier != was.end() && held != merged.end() && value.array() && earlier->second.array() &&
+                           held->second.array();
+        merged.insert_or_assign(
+            key, lists ? changedList(*held->second.array(), *earlier->second.array(), *value.array()) : value);
         changed = true;
     }
     for (const auto& [key, value] : was) {

@@ -503,10 +503,16 @@ TEST_F(MeetingStoreLoading, aSettingChangedWhileTheLibraryLoadsIsKeptOverTheLoad
         std::function<void(AppSettings&)> change;
         std::optional<std::string> yourName;
         bool reduceMicEcho;
+        std::vector<std::string> vocabulary = {"Nolt", "PipeWire"};
     };
     const Case cases[] = {
         {"a machine setting", [](AppSettings& s) { s.device.reduceMicEcho = true; }, "Ada", true},
         {"a library setting the load also reads", [](AppSettings& s) { s.synced.yourName = "Grace"; }, "Grace", false},
+        {"a term added to the list the load reads",
+         [](AppSettings& s) { s.synced.vocabulary.push_back("Wayland"); },
+         "Ada",
+         false,
+         {"Nolt", "PipeWire", "Wayland"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,7 +528,7 @@ TEST_F(MeetingStoreLoading, aSettingChangedWhileTheLibraryLoadsIsKeptOverTheLoad
 
         const AppSettings settings = store->settings().get();
         EXPECT_EQ(settings.synced.yourName, c.yourName);
-        EXPECT_EQ(settings.synced.vocabulary, (std::vector<std::string>{"Nolt", "PipeWire"}));
+        EXPECT_EQ(settings.synced.vocabulary, c.vocabulary);
         EXPECT_EQ(settings.device.writing, ModelChoice(AIProvider::openAI, "gpt-4.1"));
         EXPECT_EQ(settings.device.reduceMicEcho, c.reduceMicEcho);
 
