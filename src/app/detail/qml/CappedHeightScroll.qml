@@ -1,6 +1,7 @@
 // A vertical scroll area as tall as its content, up to `cap` points, scrolling beyond that. The
 // content's height is followed only when it moves by more than half a point, so that sub-point
-// jitter never resizes the area; it is 0 high until the content was measured once.
+// jitter never resizes the area; it is 0 high until the content was measured once. Rows sized
+// by `clearWidth` keep clear of its scroll bar while it scrolls.
 import QtQuick
 import QtQuick.Controls
 
@@ -15,6 +16,14 @@ Flickable {
     // The content's last measured height.
     property real measured: 0
     readonly property bool scrolls: scroll.measured > scroll.cap
+    // The width rows take to keep clear of the scroll bar. It follows `scrolls` only after the
+    // layout pass that flipped it: rewrapping the rows inside that pass made Qt's grid layouts
+    // read items they had destroyed. Narrower rows only grow taller, so once taken the room stays
+    // while the content still scrolls.
+    readonly property real clearWidth: scroll.width - scroll.barRoom
+    property real barRoom: 0
+
+    onScrollsChanged: roomChange.restart()
 
     implicitHeight: Math.min(scroll.cap, scroll.measured)
     contentWidth: width
@@ -26,6 +35,12 @@ Flickable {
     // An object of its own for assistive technology, as a ScrollView is: its bar and what it
     // scrolls then belong to it, not to the window around it.
     Accessible.role: Accessible.Pane
+
+    Timer {
+        id: roomChange
+        interval: 0
+        onTriggered: scroll.barRoom = scroll.scrolls ? scroll.ScrollBar.vertical.implicitWidth : 0
+    }
 
     Column {
         id: holder

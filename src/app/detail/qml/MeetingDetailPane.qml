@@ -78,7 +78,7 @@ Item {
             Layout.preferredHeight: implicitHeight
 
             NoticeRow {
-                width: band.width
+                width: band.clearWidth
                 visible: pane.layoutInfo.storageError !== ""
                 text: pane.layoutInfo.storageError
                 symbol: "\u26A0"
@@ -87,14 +87,14 @@ Item {
                 onActioned: pane.detail.retrySave()
             }
             NoticeRow {
-                width: band.width
+                width: band.clearWidth
                 visible: pane.layoutInfo.unsaved !== ""
                 text: pane.layoutInfo.unsaved
                 symbol: "\u26A0"
                 tone: DetailTheme.problem
             }
             NoticeRow {
-                width: band.width
+                width: band.clearWidth
                 visible: pane.layoutInfo.recoveryNotice !== ""
                 text: pane.layoutInfo.recoveryNotice
                 symbol: "\u21BB"
@@ -103,17 +103,17 @@ Item {
                 onActioned: pane.detail.dismissRecoveryNotice()
             }
             Loader {
-                width: band.width
+                width: band.clearWidth
                 active: !pane.layoutInfo.statusBarOnTop
                 visible: active
                 sourceComponent: statusBar
             }
             RecordingBlock {
-                width: band.width
+                width: band.clearWidth
                 visible: pane.layoutInfo.showsRecordingBlock
             }
             DetailReceiptCard {
-                width: band.width
+                width: band.clearWidth
                 visible: !pane.layoutInfo.showsRecordingBlock && pane.layoutInfo.hasReceipt
                 receipt: pane.layoutInfo.receipt
                 receiptKey: pane.layoutInfo.receiptKey

@@ -38,6 +38,7 @@ TestCase {
     function cleanup() {
         App.library.dismissSheet()
         DetailTestControl.endWork()
+        DetailTestControl.reportFreeSpace(-1)
     }
 
     function open(size) {
@@ -150,6 +151,54 @@ TestCase {
         verify(below <= 0.5 || scrolls >= below - 0.5,
                "the live passages end " + below + " px below what shows them, which scrolls " + scrolls + " px")
         verify(rows.height >= readableHeight, "the live passages are " + rows.height + " px high")
+    }
+
+    // A recording on a disk with little room: the band of notices scrolls on a laptop, and the
+    // low-space notice's "Open Storage" stays clear of the band's scroll bar. Stopping the
+    // recording then takes the recording's notices out of the band while it scrolls.
+    function test_theLowSpaceNoticeKeepsItsButtonClearOfTheScrollBar_data() {
+        return sizes.map((size) => ({ "tag": size.name, "size": size }))
+    }
+
+    function test_theLowSpaceNoticeKeepsItsButtonClearOfTheScrollBar(data) {
+        open(data.size)
+        DetailTestControl.reportFreeSpace(600000000)
+        App.library.openMeeting(DetailTestControl.meeting("recording"))
+        TestControl.settle()
+        const pane = findChild(window.contentItem, "meetingDetailPane")
+        tryVerify(() => {
+            TestControl.settle()
+            const notice = findChild(pane, "recordingSpaceNotice")
+            return notice !== null && notice.visible && notice.actionText === "Open Storage"
+        }, 5000)
+        const notice = findChild(pane, "recordingSpaceNotice")
+        const band = findChild(pane, "noticeBand")
+        tryVerify(() => band.scrolls, 5000, "the band of notices scrolls")
+        const bar = band.ScrollBar.vertical
+        let button = null
+        for (let index = 0; index < notice.children.length; ++index) {
+            const child = notice.children[index]
+            if (child instanceof Button && child.visible) button = child
+        }
+        verify(button, "the notice has its button")
+        waitForItemPolished(pane)
+        TestControl.settle()
+        // The rows make room once the layout pass that made the band scroll is over.
+        const clear = () => bar.visible && area(button).right <= area(bar).left + 0.5
+        for (let tries = 0; tries < 50 && !clear(); ++tries) wait(100)
+        verify(clear(), "\"Open Storage\" ends at " + area(button).right + ", the band's scroll bar starts at " + area(bar).left)
+        // Scrolled down to the notice, as a person reaching its button.
+        band.contentY = band.contentHeight - band.height
+        grab("recording-low-space-" + data.tag)
+        verify(area(button).bottom <= area(band).bottom + 0.5, "the band scrolls down to \"Open Storage\"")
+
+        DetailTestControl.endWork()
+        TestControl.settle()
+        tryVerify(() => findChild(pane, "recordingSpaceNotice") === null || !notice.visible, 5000)
+        waitForItemPolished(pane)
+        TestControl.settle()
+        waitForRendering(window.contentItem)
+        verify(band.scrolls || band.clearWidth === band.width, "the rows take the band's width once it no longer scrolls")
     }
 
     // Each sheet a meeting or the sidebar opens, opened and closed as a person does.
