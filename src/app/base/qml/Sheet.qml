@@ -1,11 +1,12 @@
 // A sheet or dialog over a window, the one keyboard rule of them all: when it opens it takes the
-// focus (its first control, unless a control of its own took it first), Tab and Shift+Tab go
-// round its own controls only, Escape closes it where its close policy allows, and when it
-// closes the focus goes back to the control that had it when it opened, if that can still take
-// it. A sheet fits the window it opens in: it asks for its size through fittedWidth() and
-// fittedHeight(), which give it what it wants where the window has room and else the room there
-// is (a sheet that asks for nothing gets its content's size so fitted), and a sheet whose content can be taller holds that content in a FocusScrollView, under or
-// above a fixed row of its buttons.
+// focus (its first control, unless a control of its own took it first; each later opening the
+// same control again, not the one the person left it on), Tab and Shift+Tab go round its own
+// controls only, Escape closes it where its close policy allows, and when it closes the focus
+// goes back to the control that had it when it opened, if that can still take it. A sheet fits
+// the window it opens in: it asks for its size through fittedWidth() and fittedHeight(), which
+// give it what it wants where the window has room and else the room there is (a sheet that asks
+// for nothing gets its content's size so fitted), and a sheet whose content can be taller holds
+// that content in a FocusScrollView, under or above a fixed row of its buttons.
 import QtQuick
 import QtQuick.Controls
 
@@ -14,6 +15,8 @@ Dialog {
 
     // What had the keyboard focus when the sheet was asked to open.
     property Item opener: null
+    // The control of its own that the sheet's first opening gave the focus to.
+    property Item startControl: null
 
     // The sheet's own item, which holds its header, content and footer.
     function ownItem(): Item { return sheet.contentItem ? sheet.contentItem.parent : null }
@@ -51,12 +54,18 @@ Dialog {
     onAboutToShow: {
         const focused = sheet.contentItem ? sheet.contentItem.Window.activeFocusItem : null
         sheet.opener = focused && !sheet.holds(focused) ? focused : null
+        // Else the focus would come back to the control the person left it on last time.
+        if (sheet.startControl) sheet.startControl.focus = true
     }
     onOpened: {
         const focused = sheet.contentItem.Window.activeFocusItem
-        if (focused && focused !== sheet.ownItem() && sheet.holds(focused)) return
+        if (focused && focused !== sheet.ownItem() && sheet.holds(focused)) {
+            if (!sheet.startControl) sheet.startControl = focused
+            return
+        }
         const first = sheet.firstControl()
         if (first) first.forceActiveFocus(Qt.TabFocusReason)
+        if (!sheet.startControl) sheet.startControl = first
     }
     onClosed: {
         const back = sheet.opener
