@@ -6,11 +6,12 @@
 # Settings by Ctrl+comma and its AI & cost tab walked by Tab with the focused control in view,
 # and the "Set up local AI" sheet, which takes the focus, keeps Tab inside, chooses the loopback
 # Ollama service's model by "Use for meeting notes" and gives the focus back to its button on
-# Escape, and "Save settings"; then the Setup tab's recording setup page and its audio check,
-# started, read, its technical details copied and closed by keys, the focus going back to each
-# opener; last a new meeting recorded with notes typed into "My notes", its notes written through
-# that model, then "More" → "Export as Markdown…", "Choose Folder…" and the vault's path typed
-# into the folder panel: one note on disk with the typed and the written notes.
+# Escape, and "Save settings", twice, the second time finding the model saved and ready; then
+# the Setup tab's recording setup page and its audio check, started, read, its technical details
+# copied and closed by keys, the focus going back to each opener; last a new meeting recorded
+# with notes typed into "My notes", its notes written through that model, then "More" → "Export
+# as Markdown…", "Choose Folder…" and the vault's path typed into the folder panel: one note on
+# disk with the typed and the written notes.
 # Screenshots go to the artifacts.
 #
 # With "pointer" as its third argument the same person uses the pointer alone (xdotool moving to the
@@ -183,17 +184,6 @@ a11y wait "Settings…" --role "menu item"
 keys Escape Escape
 wait_gone "Settings…" --role "menu item"
 
-# Settings on AI & cost: Tab walks its page, and the button of the Ollama sheet is shown when it
-# has the focus.
-keys ctrl+comma
-wait_for_settings_tab "Setup"
-keys ctrl+Next ctrl+Next ctrl+Next
-wait_for_settings_tab "AI & cost"
-tab_to "Set up Ollama and download a model"
-shot ai-tab-focus-in-view
-keys space
-wait_for_names "Set up local AI"
-wait_for_focus "Done"
 # The sheet's controls, which Tab and Shift+Tab go round; nothing of the page behind it.
 in_ollama_sheet() {
   local focused
@@ -204,26 +194,59 @@ in_ollama_sheet() {
     *) fail "Tab left the \"Set up local AI\" sheet: \"$focused\" has the keyboard focus" ;;
   esac
 }
-for _ in 1 2 3 4 5 6 7 8; do
-  keys Tab
-  sleep 0.2
+
+# Settings by Ctrl+comma on AI & cost: Tab walks its page, and the button of the Ollama sheet is
+# shown when it has the focus; the sheet takes the focus and keeps Tab inside, the running
+# loopback service's model is chosen for the meeting notes, Escape gives the focus back and
+# "Save settings" stores it. The second pass ($1 = 2) finds what the first left: no "Saved"
+# from before, the notes writer already on the model, the model ready without a download and
+# none of the first sheet's confirmation.
+ollama_by_keys() {
+  local pass="$1" chosen="gemma4:e2b-it-qat in Ollama now writes your meeting notes. Choose Save settings to keep it."
+  keys ctrl+comma
+  wait_for_settings_tab "Setup"
+  keys ctrl+Next ctrl+Next ctrl+Next
+  wait_for_settings_tab "AI & cost"
+  if [ "$pass" = 2 ]; then
+    ! a11y names | grep -x "Saved" >/dev/null || fail "Settings shows \"Saved\" from its last opening"
+    [ "$(a11y text "Notes writer (advanced): Model ID" --hidden)" = gemma4:e2b-it-qat ] ||
+      fail "the notes writer is not on the model saved before"
+  fi
+  tab_to "Set up Ollama and download a model"
+  shot "ai-tab-focus-in-view-$pass"
+  keys space
+  wait_for_names "Set up local AI"
+  wait_for_focus "Done"
+  for _ in 1 2 3 4 5 6 7 8; do
+    keys Tab
+    sleep 0.2
+    in_ollama_sheet
+  done
+  keys shift+Tab
   in_ollama_sheet
-done
-keys shift+Tab
-in_ollama_sheet
-shot ollama-sheet
-# The running loopback service's model writes the meeting notes, saved by keys.
-wait_for_names "Running locally · version 0.12.3"
-tab_to "Use for meeting notes"
-keys space
-wait_for_names "gemma4:e2b-it-qat in Ollama now writes your meeting notes. Choose Save settings to keep it."
+  wait_for_names "Running locally · version 0.12.3" "Downloaded and ready in Ollama."
+  shot "ollama-sheet-$pass"
+  if [ "$pass" = 2 ]; then
+    ! a11y names --within "Set up local AI" | grep -x -e "Download local model" -e "$chosen" >/dev/null ||
+      fail "the sheet offers the download again or keeps the first choice's confirmation: $(a11y names --within "Set up local AI")"
+  fi
+  tab_to "Use for meeting notes"
+  keys space
+  wait_for_names "$chosen"
+  keys Escape
+  wait_gone "Set up local AI"
+  wait_for_focus "Set up Ollama and download a model"
+  tab_to "Save settings"
+  keys space
+  wait_for_names "Saved"
+  grep -rqs "gemma4:e2b-it-qat" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" || fail "the chosen model was not saved"
+}
+
+# The road through the Ollama sheet twice, Settings closed by Escape between.
+ollama_by_keys 1
 keys Escape
-wait_gone "Set up local AI"
-wait_for_focus "Set up Ollama and download a model"
-tab_to "Save settings"
-keys space
-wait_for_names "Saved"
-grep -rqs "gemma4:e2b-it-qat" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" || fail "the chosen model was not saved"
+wait_gone "Settings sections"
+ollama_by_keys 2
 
 # The Setup tab's recording setup page and its audio check sheet: the check started by Space,
 # the keyboard on the control that takes the start button's place and then on the result's first
