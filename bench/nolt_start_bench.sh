@@ -29,7 +29,10 @@
 # file), and the time to the list beside the same library without it (target: within 1.2 times,
 # the list not waiting for that meeting).
 #
-# The settled memory is also shared out over the meetings, above an empty library's settled memory.
+# The settled memory is also shared out over the meetings, above an empty library's settled memory,
+# and from each generated library to the next it is split into what each further meeting adds and
+# the part above the empty library's that no meeting adds (the rows the list draws, what the
+# workers' heaps keep of their first use), which still weighs on the figure a meeting at 1,000.
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
 #   NOLT_START_BENCH_ONLY=memory: only the settled memory, of an empty library, 1,000, 10,000 and
@@ -55,6 +58,8 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # The resident memory of process $1 in whole MB, and its peak so far.
 rss_mb() { awk '/^VmRSS:/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
 peak_mb() { awk '/^VmHWM:/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
+# The resident memory of process $1 in KB.
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # The median of whole numbers.
 median_of() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 # $1 over $2, to two decimals.
@@ -164,21 +169,23 @@ measure() {
 # 60 s later. By 30 s the load and the search index's first sync are over; the memory must not
 # grow after that (at most 1 % from 30 s to 60 s, the allocator's own noise). The empty library
 # is settled first: what a library holds a meeting is its memory at 60 s above the empty one's,
-# shared by its meetings (target: at most 25 KB a meeting, from 1,000 meetings on).
-empty_settled=""
+# shared by its meetings (target: at most 25 KB a meeting, from 1,000 meetings on). Against the
+# library settled before it, in KB: what each further meeting adds and the part no meeting adds.
+empty_settled="" empty_kb="" previous_library="" previous_kb=""
 settle() {
-  local library="$1" home="$work/home.settle" listed settled later
+  local library="$1" home="$work/home.settle" listed settled later later_kb
   start_listed "$home" "$library" ""
   listed="$(rss_mb "$app")"
   sleep 30
   settled="$(rss_mb "$app")"
   sleep 30
-  later="$(rss_mb "$app")"
+  later_kb="$(rss_kb "$app")"
+  later=$(( later_kb / 1024 ))
   kill -TERM "$app"
   wait "$app" || true
   rm -rf "$home"
   if [ "$library" = empty ]; then
-    empty_settled="$later"
+    empty_settled="$later" empty_kb="$later_kb"
     printf '%-15s resident memory: %s MB at the list, %s MB 30 s later, %s MB 60 s later\n' "$library" "$listed" \
       "$settled" "$later"
     return
@@ -194,6 +201,14 @@ settle() {
     printf '%-15s settled, above the empty library'"'"'s %s MB: %s KB a meeting: %s\n' "" "$empty_settled" "$held" \
       "$held_verdict"
   fi
+  local split=""
+  if [ -n "$empty_kb" ] && [ -n "$previous_kb" ]; then
+    split="$(awk -v a="$previous_kb" -v b="$later_kb" -v m="${previous_library//[!0-9]/}" -v n="$meetings" \
+      -v e="$empty_kb" -v from="$previous_library" -v to="$library" \
+      'BEGIN { each = (b - a) / (n - m); printf "%.1f KB a meeting from %s to %s; %.1f MB no meeting adds", each, from, to, (a - e - each * m) / 1024 }')"
+    printf '%-15s settled: %s\n' "" "$split"
+  fi
+  previous_library="$library" previous_kb="$later_kb"
   if [ -n "${NOLT_BENCH_SUMMARY:-}" ]; then
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Resident memory growth from 30 s to 60 s after listing $library" \
       "$growth MB ($listed MB at the list, $(( listed * 1024 / meetings )) KB a meeting; $settled MB at 30 s, $later MB at 60 s)" \
@@ -201,6 +216,9 @@ settle() {
     [ -z "$held" ] || printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
       "Resident memory a meeting 60 s after listing $library, above an empty library's" \
       "$held KB ($later MB against $empty_settled MB)" "" "" "at most 25 KB" "$held_verdict" >>"$NOLT_BENCH_SUMMARY"
+    [ -z "$split" ] || printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
+      "Settled resident memory up to $library, split into what a meeting adds and what none adds" "$split" "" "" \
+      "none" "reported" >>"$NOLT_BENCH_SUMMARY"
   fi
 }
 
