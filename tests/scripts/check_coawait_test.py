@@ -30,6 +30,7 @@ REJECTED = {
     "braced temporary": "Task<void> f() {\n  co_await send(Options{.text = s, .rows = rows});\n}\n",
     "braced argument": "Task<void> f() {\n  auto r = co_await g(x, {1, 2});\n}\n",
     "lambda beside a reference": "Task<void> f() {\n  co_await g(x, [this, id]() -> int { return id; });\n}\n",
+    "lambda copying an element": "Task<void> f() {\n  co_await runOn(pool, [v = w[0]] { use(v); });\n}\n",
 }
 
 ACCEPTED = {
@@ -45,6 +46,8 @@ ACCEPTED = {
     "braces inside a lambda's body": "Task<void> f() {\n  co_await runOn(pool, [&] { return Result{.a = 1}; });\n}\n",
     "the awaiter's own operator": "struct T {\n  Awaiter operator co_await() && noexcept { return Awaiter{frame_}; }\n};\n",
     "lambda after the statement": "Task<void> f() {\n  co_await g();\n  auto h = [s] {};\n}\n",
+    "reference to a call's result": "Task<void> f() {\n  co_await runOn(pool, [&r = f(x, y)] { use(r); });\n}\n",
+    "reference to an element": "Task<void> f() {\n  co_await runOn(pool, [&v = w[0]] { return Row{v}; });\n}\n",
 }
 
 
