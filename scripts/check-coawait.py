@@ -58,7 +58,7 @@ def blank_out(text):
 
 
 def closing(text, open_index, pair="()"):
-    """Where the bracket at `open_index` closes (its pair: "()" or "{}"), or the text's end."""
+    """Where the bracket at `open_index` closes (its pair: "()", "[]" or "{}"), or the text's end."""
     depth = 0
     for k in range(open_index, len(text)):
         if text[k] == pair[0]:
@@ -70,9 +70,8 @@ def closing(text, open_index, pair="()"):
     return len(text)
 
 
-# A lambda's introducer: `[` where an expression starts (not a subscript), its captures, `]`,
-# then what follows a lambda's introducer.
-LAMBDA = re.compile(r"(?<![\w\)\]\s])\s*\[([^\[\]]*)\]\s*(?=\(|\{|mutable\b|->|<)")
+# What follows a lambda's introducer.
+AFTER_INTRODUCER = re.compile(r"\s*(?:\(|\{|mutable\b|->|<)")
 # A temporary made by braces: `Name{`, or `{` where an argument or initializer starts.
 BRACED = re.compile(r"(?:[\w>]\s*|(?<=[(,=])\s*)\{")
 REFERENCE_CAPTURE = re.compile(r"^(?:&|this|&\s*\w+(?:\s*=.*)?)$", re.S)
@@ -99,14 +98,13 @@ def braced_temporaries(expression):
     non-empty brace-initialized temporaries outside lambda bodies, as offsets with a message."""
     found = []
     skip_until = -1
-    lambdas = {m.end(): m for m in LAMBDA.finditer(expression)}
     k = 0
     while k < len(expression):
-        if k in lambdas:
-            introducer = lambdas[k]
-            if copies_captures(introducer.group(1)):
-                found.append((introducer.start(1), "a lambda capturing by copy inside a co_await expression"))
-            body = expression.find("{", k)
+        introducer_end = lambda_introducer_end(expression, k)
+        if introducer_end is not None:
+            if copies_captures(expression[k + 1:introducer_end]):
+                found.append((k + 1, "a lambda capturing by copy inside a co_await expression"))
+            body = expression.find("{", introducer_end)
             k = closing(expression, body, "{}") + 1 if body >= 0 else len(expression)
             continue
         braced = BRACED.match(expression, k)
@@ -119,9 +117,32 @@ def braced_temporaries(expression):
     return found
 
 
+def lambda_introducer_end(expression, k):
+    """Where the lambda introducer opening at `k` closes: a `[` where an expression starts (not
+    a subscript), its captures (brackets inside them matched), then what follows an introducer;
+    None when no introducer opens there."""
+    if expression[k] != "[":
+        return None
+    before = expression[:k].rstrip()
+    if before and (before[-1].isalnum() or before[-1] in "_)]"):
+        return None
+    close = closing(expression, k, "[]")
+    return close if AFTER_INTRODUCER.match(expression, close + 1) else None
+
+
 def copies_captures(captures):
-    items = [item.strip() for item in captures.split(",") if item.strip()]
-    return any(not REFERENCE_CAPTURE.match(item) for item in items)
+    """Whether a capture list copies: its items split at the commas outside an initializer's
+    brackets, so `&r = f(x, y)` stays one reference."""
+    items, depth, start = [], 0, 0
+    for k, c in enumerate(captures + ","):
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == "," and depth == 0:
+            items.append(captures[start:k].strip())
+            start = k + 1
+    return any(item and not REFERENCE_CAPTURE.match(item) for item in items)
 
 
 def findings(path):

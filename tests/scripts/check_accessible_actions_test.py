@@ -1,17 +1,9 @@
 """The view check that refuses a checkable control whose bound check only a click stores, against
 the shapes it must catch and the ones it must let through."""
 
-import contextlib
-import importlib.util
-import io
-import tempfile
 import unittest
-from pathlib import Path
 
-SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check-accessible-actions.py"
-spec = importlib.util.spec_from_file_location("check_accessible_actions", SCRIPT)
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+from source_check import ROOT, SourceCheckTest, load
 
 REJECTED = {
     "a radio choosing on click": "Item {\n    RadioButton {\n        checked: row.selected\n"
@@ -38,37 +30,25 @@ ACCEPTED = {
 }
 
 
-class CheckAccessibleActions(unittest.TestCase):
-    def findings(self, source):
-        with tempfile.TemporaryDirectory() as folder:
-            path = Path(folder) / "Sample.qml"
-            path.write_text(source)
-            return check.findings(path)
+class CheckAccessibleActions(SourceCheckTest):
+    check = load("check-accessible-actions.py")
 
     def test_rejects_a_bound_check_that_only_a_click_stores_on_its_elements_line(self):
-        for name, source in REJECTED.items():
-            with self.subTest(name):
-                found = self.findings(source)
-                self.assertEqual(len(found), 1, found)
-                self.assertRegex(source.splitlines()[found[0][0] - 1], r"\b(RadioButton|CheckBox|Switch|Button|MenuItem) \{")
+        self.assert_each_found_once(REJECTED, lambda finding, line: self.assertRegex(
+            line, r"\b(RadioButton|CheckBox|Switch|Button|MenuItem) \{"))
 
     def test_accepts_controls_whose_actions_store_and_controls_that_store_nothing(self):
-        for name, source in ACCEPTED.items():
-            with self.subTest(name):
-                self.assertEqual(self.findings(source), [])
+        self.assert_none_found(ACCEPTED)
 
     def test_fails_naming_the_file_and_line_and_reads_only_views(self):
-        with tempfile.TemporaryDirectory() as folder:
-            (Path(folder) / "Row.qml").write_text(REJECTED["a check box storing on toggle"])
-            (Path(folder) / "notes.txt").write_text(REJECTED["a switch"])
-            report = io.StringIO()
-            with contextlib.redirect_stderr(report):
-                self.assertEqual(check.main([folder]), 1)
-            self.assertRegex(report.getvalue(), r"Row\.qml:2: CheckBox .* onToggled")
-            self.assertEqual(report.getvalue().count("\n"), 1)
+        code, report = self.run_over({"Row.qml": REJECTED["a check box storing on toggle"],
+                                      "notes.txt": REJECTED["a switch"]})
+        self.assertEqual(code, 1)
+        self.assertRegex(report, r"Row\.qml:2: CheckBox .* onToggled")
+        self.assertEqual(report.count("\n"), 1)
 
     def test_the_app_views_pass(self):
-        self.assertEqual(check.main([str(SCRIPT.parents[1] / "src")]), 0)
+        self.assertEqual(self.check.main([str(ROOT / "src")]), 0)
 
 
 if __name__ == "__main__":

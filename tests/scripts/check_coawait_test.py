@@ -1,16 +1,8 @@
 """The co_await check against the shapes g++ 12 miscompiles and the ones it gets right."""
 
-import contextlib
-import importlib.util
-import io
-import tempfile
 import unittest
-from pathlib import Path
 
-SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check-coawait.py"
-spec = importlib.util.spec_from_file_location("check_coawait", SCRIPT)
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+from source_check import SourceCheckTest, load
 
 REJECTED = {
     "if": "Task<void> f() {\n  if (co_await g()) co_return;\n}\n",
@@ -30,6 +22,7 @@ REJECTED = {
     "braced temporary": "Task<void> f() {\n  co_await send(Options{.text = s, .rows = rows});\n}\n",
     "braced argument": "Task<void> f() {\n  auto r = co_await g(x, {1, 2});\n}\n",
     "lambda beside a reference": "Task<void> f() {\n  co_await g(x, [this, id]() -> int { return id; });\n}\n",
+    "lambda copying an element": "Task<void> f() {\n  co_await runOn(pool, [v = w[0]] { use(v); });\n}\n",
 }
 
 ACCEPTED = {
@@ -45,40 +38,27 @@ ACCEPTED = {
     "braces inside a lambda's body": "Task<void> f() {\n  co_await runOn(pool, [&] { return Result{.a = 1}; });\n}\n",
     "the awaiter's own operator": "struct T {\n  Awaiter operator co_await() && noexcept { return Awaiter{frame_}; }\n};\n",
     "lambda after the statement": "Task<void> f() {\n  co_await g();\n  auto h = [s] {};\n}\n",
+    "reference to a call's result": "Task<void> f() {\n  co_await runOn(pool, [&r = f(x, y)] { use(r); });\n}\n",
+    "reference to an element": "Task<void> f() {\n  co_await runOn(pool, [&v = w[0]] { return Row{v}; });\n}\n",
 }
 
 
-class CheckCoawait(unittest.TestCase):
-    def findings(self, source):
-        with tempfile.TemporaryDirectory() as folder:
-            path = Path(folder) / "Sample.cpp"
-            path.write_text(source)
-            return check.findings(path)
+class CheckCoawait(SourceCheckTest):
+    check = load("check-coawait.py")
+    sample = "Sample.cpp"
 
     def test_rejects_the_miscompiled_shapes_on_the_awaits_line(self):
-        for name, source in REJECTED.items():
-            with self.subTest(name):
-                found = self.findings(source)
-                self.assertEqual(len(found), 1, found)
-                line = found[0][0]
-                self.assertIn("co_await", source.splitlines()[line - 1])
+        self.assert_each_found_once(REJECTED, lambda finding, line: self.assertIn("co_await", line))
 
     def test_accepts_awaits_bound_to_variables_and_text_that_only_mentions_them(self):
-        for name, source in ACCEPTED.items():
-            with self.subTest(name):
-                self.assertEqual(self.findings(source), [])
+        self.assert_none_found(ACCEPTED)
 
     def test_fails_naming_the_file_and_line_and_reads_only_sources(self):
-        with tempfile.TemporaryDirectory() as folder:
-            (Path(folder) / "Bad.h").write_text(REJECTED["switch"])
-            (Path(folder) / "notes.txt").write_text(REJECTED["if"])
-            report = io.StringIO()
-            with contextlib.redirect_stderr(report):
-                self.assertEqual(check.main([folder]), 1)
-            self.assertIn("Bad.h:2: co_await in the condition of switch", report.getvalue())
-            self.assertNotIn("notes.txt", report.getvalue())
-            (Path(folder) / "Bad.h").write_text(ACCEPTED["bound first"])
-            self.assertEqual(check.main([folder]), 0)
+        code, report = self.run_over({"Bad.h": REJECTED["switch"], "notes.txt": REJECTED["if"]})
+        self.assertEqual(code, 1)
+        self.assertIn("Bad.h:2: co_await in the condition of switch", report)
+        self.assertNotIn("notes.txt", report)
+        self.assertEqual(self.run_over({"Bad.h": ACCEPTED["bound first"]}), (0, ""))
 
 
 if __name__ == "__main__":

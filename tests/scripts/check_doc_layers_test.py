@@ -2,16 +2,14 @@
 the build's layer checks read, on small trees that keep and break them, and on the repository."""
 
 import contextlib
-import importlib.util
 import io
 import tempfile
 import unittest
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-spec = importlib.util.spec_from_file_location("check_doc_layers", ROOT / "scripts" / "check-doc-layers.py")
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+from source_check import ROOT, load
+
+check = load("check-doc-layers.py")
 
 CORE_CMAKE = '# The order.\nset(nolt_core_layers\n  "base:"\n  "text:base"\n  "model:text,base" # why\n)\n'
 APP_CMAKE = 'set(nolt_app_layers\n  "base:"\n  "store:base"\n  "shell:store"\n)\nset(nolt_app_upward_includes\n)\n'

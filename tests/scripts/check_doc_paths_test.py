@@ -2,16 +2,14 @@
 missing one fails with its document and line, and that the repository's own documents pass."""
 
 import contextlib
-import importlib.util
 import io
 import tempfile
 import unittest
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-spec = importlib.util.spec_from_file_location("check_doc_paths", ROOT / "scripts" / "check-doc-paths.py")
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+from source_check import ROOT, load
+
+check = load("check-doc-paths.py")
 
 # Document text: the paths it names.
 NAMED = {

@@ -2,17 +2,14 @@
 no engine, app, place or permission of another system. The spellings below are the only ones
 left, each for its reason; comments are not searched."""
 
-import importlib.util
 import re
 import unittest
-from pathlib import Path
 
-TOP = Path(__file__).resolve().parents[2]
-APP = TOP / "src" / "app"
+from source_check import ROOT, load
+
+APP = ROOT / "src" / "app"
 # The view checks' reading of comments serves the C++ as well.
-_spec = importlib.util.spec_from_file_location("check_text_formats", TOP / "scripts" / "check-text-formats.py")
-_views = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_views)
+_views = load("check-text-formats.py")
 WORDS = re.compile(r"Parakeet|Apple|AirPods|Reminders|Nemotron|screenCaptureKit|macCall|\bMac\b|macOS|iPhone|eventKit")
 STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 

@@ -1,17 +1,9 @@
 """The view check that refuses a computed text shown without a text format, against the shapes
 it must catch and the ones it must let through."""
 
-import contextlib
-import importlib.util
-import io
-import tempfile
 import unittest
-from pathlib import Path
 
-SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check-text-formats.py"
-spec = importlib.util.spec_from_file_location("check_text_formats", SCRIPT)
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+from source_check import SourceCheckTest, load
 
 REJECTED = {
     "a Text of a model value": "Item {\n    Text {\n        text: model.title\n    }\n}\n",
@@ -33,36 +25,22 @@ ACCEPTED = {
 }
 
 
-class CheckTextFormats(unittest.TestCase):
-    def findings(self, source):
-        with tempfile.TemporaryDirectory() as folder:
-            path = Path(folder) / "Sample.qml"
-            path.write_text(source)
-            return check.findings(path)
+class CheckTextFormats(SourceCheckTest):
+    check = load("check-text-formats.py")
 
     def test_rejects_a_computed_text_without_a_format_on_its_elements_line(self):
-        for name, source in REJECTED.items():
-            with self.subTest(name):
-                found = self.findings(source)
-                self.assertEqual(len(found), 1, found)
-                self.assertRegex(source.splitlines()[found[0][0] - 1], r"\b(Text|Label) \{")
+        self.assert_each_found_once(REJECTED, lambda finding, line: self.assertRegex(line, r"\b(Text|Label) \{"))
 
     def test_accepts_said_formats_literals_and_text_that_only_mentions_elements(self):
-        for name, source in ACCEPTED.items():
-            with self.subTest(name):
-                self.assertEqual(self.findings(source), [])
+        self.assert_none_found(ACCEPTED)
 
     def test_fails_naming_the_file_and_line_and_reads_only_views(self):
-        with tempfile.TemporaryDirectory() as folder:
-            (Path(folder) / "Row.qml").write_text(REJECTED["a Label on one line"])
-            (Path(folder) / "notes.txt").write_text(REJECTED["a Text of a model value"])
-            report = io.StringIO()
-            with contextlib.redirect_stderr(report):
-                self.assertEqual(check.main([folder]), 1)
-            self.assertIn("Row.qml:2: Label shows `entry.tags` without a textFormat", report.getvalue())
-            self.assertNotIn("notes.txt", report.getvalue())
-            (Path(folder) / "Row.qml").write_text(ACCEPTED["plain text said"])
-            self.assertEqual(check.main([folder]), 0)
+        code, report = self.run_over({"Row.qml": REJECTED["a Label on one line"],
+                                      "notes.txt": REJECTED["a Text of a model value"]})
+        self.assertEqual(code, 1)
+        self.assertIn("Row.qml:2: Label shows `entry.tags` without a textFormat", report)
+        self.assertNotIn("notes.txt", report)
+        self.assertEqual(self.run_over({"Row.qml": ACCEPTED["plain text said"]}), (0, ""))
 
 
 if __name__ == "__main__":

@@ -1,16 +1,8 @@
 """The view check that keeps one rule for texts: plain literals in views, no `qsTr`."""
 
-import contextlib
-import importlib.util
-import io
-import tempfile
 import unittest
-from pathlib import Path
 
-SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check-view-texts.py"
-spec = importlib.util.spec_from_file_location("check_view_texts", SCRIPT)
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+from source_check import SourceCheckTest, load
 
 REJECTED = {
     "a label": 'Item {\n    Label { text: qsTr("Done") }\n}\n',
@@ -26,34 +18,21 @@ ACCEPTED = {
 }
 
 
-class ViewTextsTest(unittest.TestCase):
-    def findings(self, source):
-        with tempfile.TemporaryDirectory() as folder:
-            path = Path(folder) / "View.qml"
-            path.write_text(source)
-            return check.findings(path)
+class ViewTextsTest(SourceCheckTest):
+    check = load("check-view-texts.py")
+    sample = "View.qml"
 
     def test_rejects_each_translation_call_on_its_line(self):
-        for name, source in REJECTED.items():
-            with self.subTest(name):
-                found = self.findings(source)
-                self.assertEqual(len(found), 1, found)
-                self.assertIn(found[0][1], source.splitlines()[found[0][0] - 1])
+        self.assert_each_found_once(REJECTED, lambda finding, line: self.assertIn(finding[1], line))
 
     def test_accepts_literals_faces_and_comments(self):
-        for name, source in ACCEPTED.items():
-            with self.subTest(name):
-                self.assertEqual(self.findings(source), [])
+        self.assert_none_found(ACCEPTED)
 
     def test_fails_naming_the_file_and_line(self):
-        with tempfile.TemporaryDirectory() as folder:
-            (Path(folder) / "Row.qml").write_text(REJECTED["a label"])
-            report = io.StringIO()
-            with contextlib.redirect_stderr(report):
-                self.assertEqual(check.main([folder]), 1)
-            self.assertIn("Row.qml:2: `qsTr` in a view", report.getvalue())
-            (Path(folder) / "Row.qml").write_text(ACCEPTED["a literal"])
-            self.assertEqual(check.main([folder]), 0)
+        code, report = self.run_over({"Row.qml": REJECTED["a label"]})
+        self.assertEqual(code, 1)
+        self.assertIn("Row.qml:2: `qsTr` in a view", report)
+        self.assertEqual(self.run_over({"Row.qml": ACCEPTED["a literal"]}), (0, ""))
 
 
 if __name__ == "__main__":

@@ -104,6 +104,8 @@ std::expected<void, CaptureStartError> MicrophoneSource::open() {
         fields.set(DiagnosticField::reason, DiagnosticValue::token("start"));
         log_.log(DiagnosticCategory::capture, "microphone.voiceProcessing.failed", DiagnosticLevel::warning, fields);
         voiceProcessingFailed_ = true;
+        log_.note(DiagnosticCategory::capture, DiagnosticLevel::warning,
+                  "Voice processing unavailable: " + describe(echo.error()));
     }
     std::expected<void, CaptureStartError> plain = std::unexpected(CaptureSourceError{noInputMessage(), {}});
     if (input_) plain = record(AudioInput::namedSource(*input_));

@@ -2,7 +2,8 @@
 // server's default input when none is chosen or the chosen one is gone; with echo reduction,
 // the echo-cancelled source of a module-echo-cancel that this source loads for the recording
 // (over that input and the default output) and unloads after. When echo cancellation
-// cannot start it says so once and records the plain input for the rest of its life. It
+// cannot start it says so once, in an event and in the system log's own words, and records the
+// plain input for the rest of its life. It
 // rebuilds itself when the default input changes or the computer wakes (once for requests
 // within 0.2 s) and retries a failed rebuild after 0.5, 1, 2, 4, 8 and then every 10 s while
 // it runs. Blocks become mono buffers stamped with their capture time. Echo-cancel modules

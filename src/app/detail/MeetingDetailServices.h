@@ -99,7 +99,7 @@ struct MeetingDetailServices {
     ImportProcessingQueue* processingQueue = nullptr;
     // The recordings Find speakers would analyse, which show the speakers panel before any
     // passage; none: only passages show it (the views' tests).
-    const SpeakerFinder* speakers = nullptr;
+    SpeakerFinder* speakers = nullptr;
 };
 
 }  // namespace nolt

@@ -110,6 +110,7 @@ AppServices::AppServices(Platform platform, Options options)
                                       .alert = core_.model}),
       budget_({.store = store_, .model = core_.model, .clock = platform_.loop.clock()}),
       speakers_({.loop = platform_.loop,
+                 .workers = workers_,
                  .store = store_,
                  .files = platform_.files,
                  .audio = *platform_.devices.audio,

@@ -44,26 +44,10 @@ SpeakerFinder::SpeakerFinder(Services services)
       speakerModels_({.loop = services_.loop,
                       .diarizer = speakerDiarizer_,
                       .findingSpeakers = [this] { return services_.model.speakerAnalysisID.get().has_value(); }}),
+      candidates_(services_.loop, services_.workers, services_.files, services_.store),
       alive_(std::make_shared<SpeakerFinder*>(this)), tasks_(services_.loop) {}
 
 SpeakerFinder::~SpeakerFinder() { alive_.reset(); }
-
-std::vector<AudioArtifact> SpeakerFinder::speakerAnalysisCandidates(const Meeting& meeting) const {
-    std::vector<AudioArtifact> candidates;
-    for (const AudioArtifact& artifact : meeting.audio) {
-        // In a call on this machine the microphone holds only the person's own voice, whose
-        // passages are theirs already.
-        if (artifact.source == AudioArtifact::Source::microphone &&
-            meeting.captureMode != MeetingCaptureMode::otherDevice) {
-            continue;
-        }
-        // Audio marked removed is never read again, even when deleting its file failed.
-        if (artifact.isRemoved()) continue;
-        const std::optional<std::filesystem::path> file = services_.store.repository().audioURL(meeting, artifact);
-        if (file && services_.files.exists(*file)) candidates.push_back(artifact);
-    }
-    return candidates;
-}
 
 SpeakerEngine SpeakerFinder::speakerEngineForFindSpeakers() const {
     return engineFor(services_.store.settings().get().device.speakerEngine,
@@ -84,11 +68,15 @@ void SpeakerFinder::startSpeakerAnalysis(const UUID& meetingID) {
 
 Task<void> SpeakerFinder::analyzeSpeakers(UUID meetingID) {
     AppModel& model = services_.model;
-    if (model.activity().speakerWorkBusy() || speakerModels_.running()) co_return;
+    // A run stopped before it began does not look at the disk.
+    const bool stoppedFirst = co_await cancelled();
+    if (stoppedFirst || model.activity().speakerWorkBusy() || speakerModels_.running()) co_return;
+    const std::vector<AudioArtifact> candidates = co_await candidates_.look(meetingID);
+    const bool stoppedLooking = co_await cancelled();
+    if (stoppedLooking || model.activity().speakerWorkBusy() || speakerModels_.running()) co_return;
     const Meeting* found = services_.store.meeting(meetingID);
     if (!found) co_return;
     const Meeting meeting = *found;
-    const std::vector<AudioArtifact> candidates = speakerAnalysisCandidates(meeting);
     if (candidates.empty()) {
         const bool microphoneOnly =
             meeting.captureMode == MeetingCaptureMode::thisComputer &&

@@ -115,7 +115,7 @@ SpeakerReviewWindow::View SpeakerReviewWindow::view() {
     const bool blocked = services_.editing.blocked();
     view.canEdit = !blocked;
     // The header's find button and progress are the speakers section's.
-    const SpeakerFinder& finder = services_.finder;
+    SpeakerFinder& finder = services_.finder;
     const SpeakersPanel finding = SpeakersPanel::build({
         .meeting = *stored,
         .roster = shown->roster,

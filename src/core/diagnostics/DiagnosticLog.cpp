@@ -77,6 +77,10 @@ void DiagnosticLog::log(DiagnosticCategory category, ConstantText event, Diagnos
     handOver(Pending{.time = clock_.now(), .category = category, .level = level}, rest, nullptr);
 }
 
+void DiagnosticLog::note(DiagnosticCategory category, DiagnosticLevel level, std::string_view sentence) {
+    handOver(Pending{.category = category, .level = level, .notes = true}, sentence, nullptr);
+}
+
 void DiagnosticLog::handOver(Pending pending, std::string_view text, std::optional<std::filesystem::path>* folder) {
     bool first;
     {
@@ -110,6 +114,12 @@ void DiagnosticLog::writePending() {
     for (const Pending& pending : taken_.entries) {
         if (pending.configures) {
             setFolder(std::move(taken_.folders[nextFolder++]));
+        } else if (pending.notes) {
+            if (mirrorToUnifiedLog_) {
+                mirror_.send(pending.category, pending.level,
+                             DiagnosticRedaction::scrub(
+                                 std::string_view(taken_.texts).substr(start, pending.end - start), homeDirectory_));
+            }
         } else {
             writeLine(pending.time, pending.category, pending.level,
                       std::string_view(taken_.texts).substr(start, pending.end - start));

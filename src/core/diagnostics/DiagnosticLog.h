@@ -10,7 +10,9 @@
 // JSON whatever the home folder is called), and it is sent to the mirror (the system log)
 // and appended to "nolt.log" in the configured folder. Above maxFileBytes the file is rotated:
 // "nolt.log" becomes "nolt.1.log", which becomes "nolt.2.log", up to maxFiles - 1; the oldest
-// goes. Every file problem ends in a dropped line, never in an error for the caller; a folder
+// goes. A note (note()) is a sentence for the system log alone: it goes to the mirror, scrubbed
+// the same way and in order with the lines, and never into the files. Every file problem ends
+// in a dropped line, never in an error for the caller; a folder
 // where the file cannot be made or opened is told once (Settings::unwritable), as diagnostics
 // are off until it can be.
 //
@@ -96,6 +98,8 @@ public:
     void log(DiagnosticCategory category, ConstantText event, DiagnosticLevel level = DiagnosticLevel::info,
              const DiagnosticFields& fields = {});
     void log(DiagnosticCategory category, ConstantText event, const DiagnosticFields& fields);
+    // Queues a sentence for the mirror alone, for whoever reads the system log; returns at once.
+    void note(DiagnosticCategory category, DiagnosticLevel level, std::string_view sentence);
 
     // The errorDomain and errorCode fields of an error, for merging into an event's fields: the
     // domain is the error category's name (at most 80 characters of ASCII letters, digits, "_"
@@ -127,6 +131,8 @@ private:
         std::size_t end = 0;
         // A change of folder: the next of PendingList::folders.
         bool configures = false;
+        // A note: its text goes to the mirror as it is, without a time.
+        bool notes = false;
     };
 
     // Everything handed over and not yet taken by the queue. The texts share one buffer, and the

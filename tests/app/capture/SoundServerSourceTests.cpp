@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "FakeAudioSystem.h"
@@ -98,6 +99,13 @@ TEST_F(SoundServerSources, echoCancellationIsLoadedForTheRecordingOrGivesWayToTh
     EXPECT_EQ(system.openings().back().input, AudioInput::defaultInput());
     EXPECT_EQ(microphone.voiceProcessingActive(), false);
     EXPECT_EQ(logged("microphone.voiceProcessing.failed"), 1u);
+    // The system log reads why in its own line.
+    log.flush();
+    EXPECT_EQ(std::ranges::count(mirror.messages(),
+                                 std::string("Voice processing unavailable: The sound server couldn't start the "
+                                             "recording. Check your sound settings, then try again."),
+                                 &CapturingMirror::Message::line),
+              1);
     microphone.stop();
 
     system.routeNow.input = {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "app/detail/DetailFixture.h"
 #include "app/detail/MoreMenu.h"
@@ -12,6 +13,7 @@
 #include "core/retention/RetentionDefaults.h"
 #include "core/retention/RetentionLedger.h"
 #include "core/retention/RetentionPlanner.h"
+#include "core/storage/StorageTestSupport.h"
 #include "support/FinishTask.h"
 
 namespace nolt::test {
@@ -122,14 +124,27 @@ TEST_F(DetailTest, aReadyMeetingListsItsPassagesAndOffersAReview) {
 }
 
 TEST_F(DetailTest, theSpeakersPanelShowsForARecordingFindSpeakersCanAnalyseBeforeAnyPassage) {
-    SpeakerFinder finder(
-        {.loop = loop, .store = *store, .files = services.files, .audio = audioFiles, .model = *model});
+    // What Find speakers reads of the disk, and from which threads.
+    HookedFileSystem looked(services.files);
+    const LooksByThread looks(looked);
+    SpeakerFinder finder({.loop = loop,
+                          .workers = services.workers,
+                          .store = *store,
+                          .files = looked,
+                          .audio = audioFiles,
+                          .model = *model});
     detailServices->speakers = &finder;
     const UUID id = newMeeting();
     EXPECT_FALSE(view(id).transcript.showsSpeakers);
     // The call side of a recording on this computer: a voice for Find speakers, not yet a passage.
+    // Its file is looked at off the window's thread, and the panel shows once that look ended.
     addRecording(id, Source::system, 0.2f);
+    const std::uint64_t before = finder.speakerCandidateChanges().get();
+    EXPECT_FALSE(view(id).transcript.showsSpeakers);
+    settle([&] { return finder.speakerCandidateChanges().get() != before; });
     EXPECT_TRUE(view(id).transcript.showsSpeakers);
+    EXPECT_EQ(looks.on(std::this_thread::get_id()), 0);
+    EXPECT_GT(looks.elsewhere(std::this_thread::get_id()), 0);
     // The microphone alone holds only the person's own voice.
     const UUID own = newMeeting();
     addRecording(own, Source::microphone, 0.2f);

@@ -1,13 +1,15 @@
-// Find speakers: which recordings are analysed, the refusals, the run's progress, failures
-// and stops, and what is stored per recording.
+// Find speakers: which recordings are analysed (their files looked at off the test's thread),
+// the refusals, the run's progress, failures and stops, and what is stored per recording.
 #include "app/speakers/SpeakerFinder.h"
 
 #include <atomic>
 #include <future>
 #include <optional>
+#include <thread>
 
 #include "app/pipeline/AppModelFixture.h"
 #include "app/speakers/SpeakerModelProgress.h"
+#include "core/storage/StorageTestSupport.h"
 
 namespace nolt::test {
 namespace {
@@ -34,8 +36,9 @@ protected:
         AppModelFixture::SetUp();
         finder.emplace(SpeakerFinder::Services{
             .loop = loop,
+            .workers = services.workers,
             .store = *store,
-            .files = services.files,
+            .files = looked,
             .audio = audioFiles,
             .model = *model,
             .engines = [this](SpeakerEngine engine) -> std::unique_ptr<SpeakerDiarizationEngine> {
@@ -46,6 +49,13 @@ protected:
     void TearDown() override { release.set_value(); }
 
     void analyze(const UUID& id) { run(finder->analyzeSpeakers(id)); }
+    // The candidates of `id` once a look that changes them has ended.
+    std::vector<AudioArtifact> candidatesOnceLooked(const UUID& id) {
+        const std::uint64_t before = finder->speakerCandidateChanges().get();
+        (void)finder->speakerAnalysisCandidates(meeting(id));
+        settle([&] { return finder->speakerCandidateChanges().get() != before; });
+        return finder->speakerAnalysisCandidates(meeting(id));
+    }
     std::vector<std::string> analysedArtifacts(const UUID& id) {
         std::vector<std::string> found;
         for (const SpeakerAnalysis& analysis : meeting(id).speakerAnalyses)
@@ -57,6 +67,9 @@ protected:
     std::atomic<bool> hold = false;
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
+    // What the finder reads of the disk, and from which threads.
+    HookedFileSystem looked{services.files};
+    LooksByThread looks{looked};
     std::optional<SpeakerFinder> finder;
 };
 
@@ -68,16 +81,46 @@ TEST_F(SpeakerFinderTest, CandidatesSkipTheCallMicrophoneAndAudioThatIsGone) {
     change(call, [&](Meeting& m) { m.audio.back().removedAt = Timestamp(10); });
     const AudioArtifact missing = addRecording(call, Source::system, 0.1f);
     std::filesystem::remove(*store->repository().audioURL(meeting(call), missing));
-    const std::vector<AudioArtifact> candidates = finder->speakerAnalysisCandidates(meeting(call));
+    const std::vector<AudioArtifact> candidates = candidatesOnceLooked(call);
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0].id, system.id);
 
     // A call on another device: the microphone heard everybody.
     const UUID elsewhere = newMeeting(MeetingCaptureMode::otherDevice);
     const AudioArtifact microphone = addRecording(elsewhere, Source::microphone, 0.1f);
-    const std::vector<AudioArtifact> heard = finder->speakerAnalysisCandidates(meeting(elsewhere));
+    const std::vector<AudioArtifact> heard = candidatesOnceLooked(elsewhere);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].id, microphone.id);
+    EXPECT_EQ(looks.on(std::this_thread::get_id()), 0);
+    EXPECT_GT(looks.elsewhere(std::this_thread::get_id()), 0);
+}
+
+TEST_F(SpeakerFinderTest, TheCandidatesFollowTheFilesOnDiskWithoutTheCallerWaitingOnIt) {
+    const UUID id = newMeeting();
+    const AudioArtifact first = addRecording(id, Source::system, 0.1f);
+    const AudioArtifact second = addRecording(id, Source::imported, 0.1f);
+    // Before the first look ends nothing is known; the caller never reads the disk.
+    EXPECT_TRUE(finder->speakerAnalysisCandidates(meeting(id)).empty());
+    EXPECT_EQ(candidatesOnceLooked(id).size(), 2u);
+    // Another meeting asked about in between keeps its own answer.
+    const UUID other = newMeeting();
+    addRecording(other, Source::system, 0.1f);
+    EXPECT_EQ(candidatesOnceLooked(other).size(), 1u);
+    EXPECT_EQ(finder->speakerAnalysisCandidates(meeting(id)).size(), 2u);
+
+    // A file gone on disk: the answer stands until a look is due, and the look after says so.
+    std::filesystem::remove(*store->repository().audioURL(meeting(id), second));
+    EXPECT_EQ(finder->speakerAnalysisCandidates(meeting(id)).size(), 2u);
+    loop.advance(SpeakerCandidateWatch::recheckSeconds);
+    const std::vector<AudioArtifact> left = candidatesOnceLooked(id);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].id, first.id);
+    // A recording added is looked at at once, what was found meanwhile still answering.
+    const AudioArtifact third = addRecording(id, Source::system, 0.1f);
+    EXPECT_EQ(finder->speakerAnalysisCandidates(meeting(id)).size(), 1u);
+    settle([&] { return finder->speakerAnalysisCandidates(meeting(id)).size() == 2u; });
+    EXPECT_EQ(finder->speakerAnalysisCandidates(meeting(id)).back().id, third.id);
+    EXPECT_EQ(looks.on(std::this_thread::get_id()), 0);
 }
 
 TEST_F(SpeakerFinderTest, WithoutACandidateTheRunIsRefusedWithItsReason) {

@@ -21,6 +21,7 @@ protected:
         editing = std::make_unique<SpeakerReviewEditing>(*store, *model, loop.clock());
         finder =
             std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = loop,
+                                                                    .workers = services.workers,
                                                                     .store = *store,
                                                                     .files = services.files,
                                                                     .audio = audioFiles,

@@ -110,6 +110,30 @@ TEST_F(DiagnosticLogTest, ScrubsTheLinesValuesForTheFileAndTheMirror) {
     EXPECT_EQ(logFile("nolt.log").substr(logFile("nolt.log").rfind('{')), expected + "\n");
 }
 
+TEST_F(DiagnosticLogTest, ANoteReachesOnlyTheMirrorScrubbedAndInOrderWithTheLines) {
+    auto log = makeLog();
+    log->log(DiagnosticCategory::capture, "one");
+    log->note(DiagnosticCategory::capture, DiagnosticLevel::warning, "Cannot open /home/alice/Music/a.wav");
+    log->log(DiagnosticCategory::capture, "two");
+    log->flush();
+    const std::string one = std::string(kTime) + R"("cat":"capture","event":"one"})";
+    const std::string two = std::string(kTime) + R"("cat":"capture","event":"two"})";
+    EXPECT_EQ(logFile("nolt.log"), one + "\n" + two + "\n");
+    EXPECT_EQ(mirror.messages(),
+              (std::vector<CapturingMirror::Message>{
+                  {DiagnosticCategory::capture, DiagnosticLevel::info, one},
+                  {DiagnosticCategory::capture, DiagnosticLevel::warning, "Cannot open ~/Music/a.wav"},
+                  {DiagnosticCategory::capture, DiagnosticLevel::info, two},
+              }));
+
+    DiagnosticLog::Settings settings = settingsInFolder();
+    settings.mirrorToUnifiedLog = false;
+    auto quiet = makeLog(std::move(settings));
+    quiet->note(DiagnosticCategory::capture, DiagnosticLevel::warning, "unheard");
+    quiet->flush();
+    EXPECT_EQ(mirror.messages().size(), 3u);
+}
+
 TEST_F(DiagnosticLogTest, NoFileBeforeConfigureAndTheFolderIsMadeByTheNextLine) {
     DiagnosticLog::Settings settings = settingsInFolder();
     settings.directory.reset();

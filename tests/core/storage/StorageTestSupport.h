@@ -17,10 +17,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace nolt::test {
 
@@ -68,10 +70,11 @@ inline Meeting sampleMeeting(std::string title = "Weekly sync", double createdAt
 // The meeting's document as the library writes it.
 inline std::string documentOf(const Meeting& meeting) { return MeetingFileWriter::documentOf(meeting); }
 
-// A FileSystem that passes every call on and runs a test's hook at seven moments, so that a
+// A FileSystem that passes every call on and runs a test's hook at eight moments, so that a
 // test can change the disk where another program could, or see which thread touches it: just
 // after a file or a folder was opened, before a folder is created, before a rename (one that
-// must not replace, or any other), before a folder is flushed and before a lock is taken.
+// must not replace, or any other), before a folder is flushed, before a lock is taken and
+// before a name is looked at (its status, its link's or its resolved path, a folder's listing).
 class HookedFileSystem : public FileSystem {
 public:
     explicit HookedFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -83,6 +86,7 @@ public:
     std::function<void(const Path& from, const Path& to)> beforeRename;
     std::function<void(const Path&)> beforeSyncFolder;
     std::function<void(const Path&)> beforeLockExclusively;
+    std::function<void(const Path&)> beforeLook;
 
     std::expected<std::unique_ptr<ReadableFile>, FileError> openForReading(const Path& p, SymbolicLinks l) override {
         auto opened = inner_.openForReading(p, l);
@@ -150,12 +154,20 @@ public:
     std::expected<void, FileError> syncFile(const Path& p) override { return inner_.syncFile(p); }
     std::expected<void, FileError> syncFileSystem(const Path& p) override { return inner_.syncFileSystem(p); }
     std::expected<std::vector<std::string>, FileError> listFolder(const Path& p, HiddenEntries h) override {
-        return inner_.listFolder(p, h);
+        return looked(p, [&] { return inner_.listFolder(p, h); });
     }
-    std::expected<FileStatus, FileError> status(const Path& p) override { return inner_.status(p); }
-    std::expected<FileStatus, FileError> linkStatus(const Path& p) override { return inner_.linkStatus(p); }
-    std::expected<Path, FileError> resolve(const Path& p) override { return inner_.resolve(p); }
-    std::expected<Path, FileError> readLink(const Path& p) override { return inner_.readLink(p); }
+    std::expected<FileStatus, FileError> status(const Path& p) override {
+        return looked(p, [&] { return inner_.status(p); });
+    }
+    std::expected<FileStatus, FileError> linkStatus(const Path& p) override {
+        return looked(p, [&] { return inner_.linkStatus(p); });
+    }
+    std::expected<Path, FileError> resolve(const Path& p) override {
+        return looked(p, [&] { return inner_.resolve(p); });
+    }
+    std::expected<Path, FileError> readLink(const Path& p) override {
+        return looked(p, [&] { return inner_.readLink(p); });
+    }
     std::expected<void, FileError> setModified(const Path& p, double t) override { return inner_.setModified(p, t); }
     std::expected<std::uint64_t, FileError> availableSpace(const Path& p) override { return inner_.availableSpace(p); }
     std::expected<OpenFolder, FileError> openFolder(const Path& p) override {
@@ -185,7 +197,42 @@ public:
     }
 
 private:
+    template <class Call>
+    auto looked(const Path& p, Call call) -> decltype(call()) {
+        if (beforeLook) {
+            beforeLook(p);
+        }
+        return call();
+    }
+
     FileSystem& inner_;
+};
+
+// How many names a HookedFileSystem looked at from each thread (it takes the file system's
+// beforeLook hook), so a test sees that a thread never waited on the disk.
+class LooksByThread {
+public:
+    explicit LooksByThread(HookedFileSystem& files) {
+        files.beforeLook = [this](const std::filesystem::path&) {
+            std::lock_guard lock(mutex_);
+            ++looks_[std::this_thread::get_id()];
+        };
+    }
+    int on(std::thread::id thread) const {
+        std::lock_guard lock(mutex_);
+        const auto found = looks_.find(thread);
+        return found == looks_.end() ? 0 : found->second;
+    }
+    int elsewhere(std::thread::id thread) const {
+        std::lock_guard lock(mutex_);
+        int count = 0;
+        for (const auto& [looker, looks] : looks_) count += looker == thread ? 0 : looks;
+        return count;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::thread::id, int> looks_;
 };
 
 // The names in `folder`, hidden ones included; empty when it does not exist.

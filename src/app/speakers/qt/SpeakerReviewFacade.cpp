@@ -32,6 +32,7 @@ SpeakerReviewFacade::SpeakerReviewFacade(const SpeakerReviewWindow::Services& se
     subscriptions_ += services.finder.speakerAnalysisProgress.observe(changed);
     subscriptions_ += services.finder.speakerAnalysisError.observe(changed);
     subscriptions_ += services.finder.speakerAnalysisErrorID.observe(changed);
+    subscriptions_ += services.finder.speakerCandidateChanges().observe(changed);
     // The analysis and the library operation are among the blockers.
     services.editing.observeBlockers(subscriptions_, changed);
     window_.open(meetingID);

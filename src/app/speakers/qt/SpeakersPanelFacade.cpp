@@ -44,6 +44,7 @@ SpeakersPanelFacade::SpeakersPanelFacade(Services services, QObject* parent)
     subscriptions_ += services_.finder.speakerAnalysisProgress.observe(changed);
     subscriptions_ += services_.finder.speakerAnalysisError.observe(changed);
     subscriptions_ += services_.finder.speakerAnalysisErrorID.observe(changed);
+    subscriptions_ += services_.finder.speakerCandidateChanges().observe(changed);
     // What holds the meeting actions.
     services_.model.observeActivity(subscriptions_, changed);
 }
@@ -80,7 +81,7 @@ void SpeakersPanelFacade::refresh() {
     const std::optional<std::string>& yourName = services_.store.settings().get().synced.yourName;
     roster_.emplace(
         MeetingSpeakers::speakerRoster(*shown, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt));
-    const SpeakerFinder& finder = services_.finder;
+    SpeakerFinder& finder = services_.finder;
     const bool errorIsThis = finder.speakerAnalysisErrorID.get() == meetingID_;
     const bool running = services_.model.speakerAnalysisID.get() == meetingID_;
     panel_ = SpeakersPanel::build({

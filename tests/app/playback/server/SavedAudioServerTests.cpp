@@ -179,6 +179,7 @@ private slots:
                                    .alert = alerts});
         SpeakerReviewEditing editing(*parts.store, *parts.model, parts.loop.clock());
         SpeakerFinder finder({.loop = parts.loop,
+                              .workers = parts.services.workers,
                               .store = *parts.store,
                               .files = parts.services.files,
                               .audio = parts.audioFiles,

@@ -51,6 +51,7 @@ private slots:
         editing_ = std::make_unique<SpeakerReviewEditing>(store, *parts_->model, parts_->loop.clock());
         finder_ =
             std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = parts_->loop,
+                                                                    .workers = parts_->services.workers,
                                                                     .store = store,
                                                                     .files = parts_->services.files,
                                                                     .audio = parts_->audioFiles,
