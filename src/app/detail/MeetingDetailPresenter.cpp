@@ -88,11 +88,10 @@ std::optional<RecordingSpace::Warning> MeetingDetailPresenter::recordingSpace(co
 std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInputs inputs) {
     if (passages_ && passageInputs_ == inputs) return passages_;
     MeetingRenderCache& cache = services_.window.renderCache;
-    const Meeting& meeting = *inputs.meeting;
-    const PassageRow::Context context{
-        .meeting = meeting,
+    PassageRow::Context context{
+        .meeting = inputs.meeting,
         .roster = cache.roster(inputs.meeting, inputs.yourName),
-        .available = AvailableAudio{inputs.available},
+        .available = inputs.available,
         .played = inputs.played,
         .playingID = inputs.playingID,
         .highlightedID = inputs.highlightedID,
@@ -100,7 +99,7 @@ std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInput
         .actionBlocked = inputs.blocked,
     };
     passages_ = std::make_shared<const PassageList>(
-        PassageList::of(cache.hits(inputs.meeting, inputs.query), context, inputs.query, inputs.filter));
+        PassageList::of(cache.hits(inputs.meeting, inputs.query), std::move(context), inputs.query, inputs.filter));
     passageInputs_ = std::move(inputs);
     return passages_;
 }

@@ -4,13 +4,14 @@
 // header with its consent menu and recorder line, the layout with its notice band and footer, the notes column, the
 // materials rows, the pinned moments, the transcript column and, while it shows passages, the passage list.
 //
-// The passage list is the one costly part (a row per passage): it is built again only when
-// one of its inputs changed since the last call. The parsed notes, the roster, the find hits
-// and the recordings whose files are there come from the window's render cache. A material's
-// file is looked at on every call (a metadata read per material); the free space of the
-// library's volume is measured by the recording-space watch, off this thread, which the
-// presenter points at the meeting while its recording block shows; the month's AI calls of the whole
-// library only for a meeting that made AI calls (its cost line's help).
+// The passage list is the one costly part (a hit per passage; its rows are made as they are
+// read): it is built again only when one of its inputs changed since the last call. The parsed
+// notes, the roster, the find hits and the recordings whose files are there come from the
+// window's render cache. A material's file is looked at on every call (a metadata read per
+// material); the free space of the library's volume is measured by the recording-space watch,
+// off this thread, which the presenter points at the meeting while its recording block shows;
+// the month's AI calls of the whole library only for a meeting that made AI calls (its cost
+// line's help).
 //
 // Threads: main thread only; the services and the date formatter must outlive it.
 #pragma once

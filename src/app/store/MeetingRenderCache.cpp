@@ -34,16 +34,16 @@ bool sameMeeting(const std::shared_ptr<const Meeting>& held, const std::shared_p
 
 }  // namespace
 
-const SpeakerRoster& MeetingRenderCache::roster(std::shared_ptr<const Meeting> meeting,
-                                                const std::optional<std::string>& yourName) {
+std::shared_ptr<const SpeakerRoster> MeetingRenderCache::roster(std::shared_ptr<const Meeting> meeting,
+                                                                const std::optional<std::string>& yourName) {
     if (!cachedRoster_ || !sameMeeting(rosterMeeting_, meeting) || rosterName_ != yourName) {
         rosterMeeting_ = std::move(meeting);
         rosterName_ = yourName;
         const std::optional<std::string_view> name =
             yourName ? std::optional<std::string_view>(*yourName) : std::nullopt;
-        cachedRoster_.emplace(MeetingSpeakers::speakerRoster(*rosterMeeting_, name));
+        cachedRoster_ = std::make_shared<const SpeakerRoster>(MeetingSpeakers::speakerRoster(*rosterMeeting_, name));
     }
-    return *cachedRoster_;
+    return cachedRoster_;
 }
 
 std::shared_ptr<const std::vector<TranscriptHit>> MeetingRenderCache::hits(std::shared_ptr<const Meeting> meeting,

@@ -53,8 +53,10 @@ public:
 
     const NoteDocument& document(const std::string& noteText);
     // The roster and the hits hold the meeting they were computed from (shared, not copied) and
-    // compare it by object first.
-    const SpeakerRoster& roster(std::shared_ptr<const Meeting> meeting, const std::optional<std::string>& yourName);
+    // compare it by object first. The roster is shared: a list made of it may keep it after the
+    // cache moved on.
+    std::shared_ptr<const SpeakerRoster> roster(std::shared_ptr<const Meeting> meeting,
+                                                const std::optional<std::string>& yourName);
     // The hits are shared, and keep the meeting they point into: a list made of them may keep
     // them after the cache moved on.
     std::shared_ptr<const std::vector<TranscriptHit>> hits(std::shared_ptr<const Meeting> meeting,
@@ -77,7 +79,7 @@ private:
     std::shared_ptr<const QuoteCheck> quoteCheck_;
     std::shared_ptr<const Meeting> rosterMeeting_;
     std::optional<std::string> rosterName_;
-    std::optional<SpeakerRoster> cachedRoster_;
+    std::shared_ptr<const SpeakerRoster> cachedRoster_;
     // The hits of the last find, with the meeting they point into.
     struct Found {
         std::shared_ptr<const Meeting> meeting;

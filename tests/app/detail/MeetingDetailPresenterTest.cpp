@@ -32,7 +32,7 @@ TEST_F(DetailTest, aDraftAsksForACheckAndOffersARecording) {
     EXPECT_EQ(shown.layout.footer.front(), "Saved on this computer");
     EXPECT_EQ(shown.layout.footer[1], "· 0 recordings");
     EXPECT_FALSE(shown.transcript.showsPassages);
-    EXPECT_TRUE(shown.passages->rows.empty());
+    EXPECT_TRUE(shown.passages->empty());
     EXPECT_EQ(shown.header.title, "Untitled meeting");
 }
 
@@ -89,7 +89,7 @@ TEST_F(DetailTest, aMeetingBeingProcessedShowsItsProgress) {
     EXPECT_EQ(shown.statusBar.status.title, "Creating your note");
     EXPECT_EQ(shown.statusBar.primary.progress, "Creating notes…");
     EXPECT_FALSE(shown.notes.rewriteEnabled);
-    for (const PassageRow& row : shown.passages->rows) EXPECT_FALSE(row.repairEnabled);
+    for (std::size_t i = 0; i < shown.passages->size(); ++i) EXPECT_FALSE(shown.passages->row(i).repairEnabled);
     model->busyID.set(std::nullopt);
 }
 
@@ -103,8 +103,8 @@ TEST_F(DetailTest, aReadyMeetingListsItsPassagesAndOffersAReview) {
     EXPECT_EQ(shown.statusBar.status.title, "Review and share");
     EXPECT_EQ(shown.statusBar.primary.action, MeetingPrimaryAction::reviewClaims);
     EXPECT_TRUE(shown.transcript.showsPassages);
-    ASSERT_EQ(shown.passages->rows.size(), 3u);
-    EXPECT_TRUE(shown.passages->rows[0].available);
+    ASSERT_EQ(shown.passages->size(), 3u);
+    EXPECT_TRUE(shown.passages->row(0).available);
     ASSERT_EQ(shown.transcript.recordings.size(), 1u);
     EXPECT_TRUE(shown.transcript.recordings[0].fullyAvailable);
     EXPECT_EQ(shown.layout.footer[1], "· 1 recording");
@@ -114,11 +114,11 @@ TEST_F(DetailTest, aReadyMeetingListsItsPassagesAndOffersAReview) {
     window.transcriptQuery.set("friday");
     const MeetingDetailPresenter::View found = view(id);
     EXPECT_NE(found.passages, shown.passages);
-    ASSERT_FALSE(found.passages->rows.empty());
-    EXPECT_EQ(found.passages->rows.front().text, "We ship on Friday.");
+    ASSERT_FALSE(found.passages->empty());
+    EXPECT_EQ(found.passages->row(0).text, "We ship on Friday.");
 
     window.showRawTranscript.set(true);
-    EXPECT_TRUE(view(id).passages->rows.empty());
+    EXPECT_TRUE(view(id).passages->empty());
 }
 
 TEST_F(DetailTest, theSpeakersPanelShowsForARecordingFindSpeakersCanAnalyseBeforeAnyPassage) {
@@ -160,8 +160,8 @@ TEST_F(DetailTest, thePassageListReadsTheStoresMeetingItselfAndKeepsItWhileThePa
     // A passage's edit shows.
     change(id, [](Meeting& meeting) { meeting.transcriptSegments[1].text = "We ship on Monday."; });
     const MeetingDetailPresenter::View edited = view(id);
-    ASSERT_EQ(edited.passages->rows.size(), 2u);
-    EXPECT_EQ(edited.passages->rows[1].text, "We ship on Monday.");
+    ASSERT_EQ(edited.passages->size(), 2u);
+    EXPECT_EQ(edited.passages->row(1).text, "We ship on Monday.");
 }
 
 TEST_F(DetailTest, aFailedMeetingNeedsAttention) {
@@ -207,8 +207,8 @@ TEST_F(DetailTest, pinningAPassageQuotesItInMyNotesAndCopiesAsAQuoteCandidate) {
     EXPECT_EQ(window.notesPane.get(), MainWindowState::NotesPane::draft);
 
     const MeetingDetailPresenter::View shown = view(id);
-    EXPECT_TRUE(shown.passages->rows[1].pinned);
-    EXPECT_EQ(shown.passages->rows[1].pinTitle, "Pinned to my notes");
+    EXPECT_TRUE(shown.passages->row(1).pinned);
+    EXPECT_EQ(shown.passages->row(1).pinTitle, "Pinned to my notes");
     ASSERT_EQ(shown.pinned.chips.size(), 1u);
     EXPECT_TRUE(shown.pinned.chips[0].playable);
     EXPECT_TRUE(std::ranges::find(shown.more.items, MoreMenu::copyQuotes, &ActionItem::id)->enabled);
@@ -229,9 +229,9 @@ TEST_F(DetailTest, choosingAnotherPassageForAStatementSearchesForIt) {
     const MeetingDetailPresenter::View shown = view(id);
     EXPECT_TRUE(shown.linkingStatement);
     ASSERT_TRUE(shown.transcript.claimBanner);
-    ASSERT_FALSE(shown.passages->rows.empty());
-    EXPECT_TRUE(shown.passages->rows[0].showsConfirm);
-    EXPECT_FALSE(shown.passages->rows[0].confirmEnabled);
+    ASSERT_FALSE(shown.passages->empty());
+    EXPECT_TRUE(shown.passages->row(0).showsConfirm);
+    EXPECT_FALSE(shown.passages->row(0).confirmEnabled);
 }
 
 TEST_F(DetailTest, reportingAPassageSavesTheMarkOnTheMeetingAndOffersItAsFeedback) {
@@ -258,7 +258,7 @@ TEST_F(DetailTest, playingAPassageMarksItsRowAsPlaying) {
     actions->play(passage, id);
     loop.runUntilIdle();
     EXPECT_TRUE(alerts().empty()) << alerts().front();
-    EXPECT_TRUE(view(id).passages->rows[0].playing);
+    EXPECT_TRUE(view(id).passages->row(0).playing);
 }
 
 TEST_F(DetailTest, materialsAreEditedAndRemovedThroughTheWindow) {

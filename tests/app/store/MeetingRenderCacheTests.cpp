@@ -98,10 +98,10 @@ TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
     meeting.transcriptSegments[0].text = "lunch talk";
     const auto edited = std::make_shared<const Meeting>(meeting);
     EXPECT_EQ(cache.hits(edited, "lunch")->size(), 1u);
-    const SpeakerRoster& roster = cache.roster(edited, std::nullopt);
-    EXPECT_EQ(&cache.roster(edited, std::nullopt), &roster);
+    const std::shared_ptr<const SpeakerRoster> roster = cache.roster(edited, std::nullopt);
+    EXPECT_EQ(cache.roster(edited, std::nullopt), roster);
     // An equal meeting in another object is the same input.
-    EXPECT_EQ(&cache.roster(std::make_shared<const Meeting>(meeting), std::nullopt), &roster);
+    EXPECT_EQ(cache.roster(std::make_shared<const Meeting>(meeting), std::nullopt), roster);
     // The meetings are held as given, not copied (by the hits and the roster), and the one
     // before is let go.
     EXPECT_EQ(edited.use_count(), 3);
