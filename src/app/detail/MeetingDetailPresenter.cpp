@@ -107,9 +107,11 @@ std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInput
 std::shared_ptr<const Meeting> MeetingDetailPresenter::passageSubject(const UUID& meetingID) {
     const MeetingList& meetings = services_.store.meetings().get();
     const std::shared_ptr<const Meeting>& stored = meetings.entries()[*meetings.indexOf(meetingID)];
-    if (subject_ && subjectSource_.lock() == stored) return subject_;
-    subjectSource_ = stored;
-    if (!subject_ || !sameForPassages(*subject_, *stored)) subject_ = stored;
+    if (subject_ == stored) return subject_;
+    // The store's edits copy the meeting: what was made of the copy before moves onto the new
+    // one, which the list then reads, so the passages are held once.
+    if (subject_ && sameForPassages(*subject_, *stored)) services_.window.renderCache.carry(subject_, stored);
+    subject_ = stored;
     return subject_;
 }
 

@@ -111,7 +111,8 @@ private:
     std::optional<RecordingSpace::Warning> recordingSpace(const UUID& meetingID, bool recordingBlock);
     std::shared_ptr<const PassageList> passages(PassageInputs inputs);
     // The store's meeting `meetingID` as the passage list reads it: the store's own object,
-    // shared, not copied; an earlier one is kept while the fields the list reads are unchanged.
+    // shared, not copied; while the fields the list reads are unchanged, the render cache keeps
+    // what it made of the earlier one for it.
     std::shared_ptr<const Meeting> passageSubject(const UUID& meetingID);
 
     MeetingDetailServices& services_;
@@ -119,8 +120,6 @@ private:
     const DateFormatter& timesOfDay_;
     std::string locale_;
     std::optional<PassageInputs> passageInputs_;
-    // The store's object the subject was last taken from (not kept alive by the presenter).
-    std::weak_ptr<const Meeting> subjectSource_;
     std::shared_ptr<const Meeting> subject_;
     std::shared_ptr<const PassageList> passages_;
 };

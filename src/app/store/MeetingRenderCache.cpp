@@ -57,6 +57,21 @@ std::shared_ptr<const std::vector<TranscriptHit>> MeetingRenderCache::hits(std::
     return std::shared_ptr<const std::vector<TranscriptHit>>(found_, &found_->hits);
 }
 
+void MeetingRenderCache::carry(const std::shared_ptr<const Meeting>& from, std::shared_ptr<const Meeting> to) {
+    if (rosterMeeting_ == from) rosterMeeting_ = to;
+    if (!found_ || found_->meeting != from) return;
+    // Not the same passages after all: the next find searches.
+    if (to->transcriptSegments.size() != from->transcriptSegments.size()) {
+        found_.reset();
+        return;
+    }
+    const TranscriptSegment* const was = from->transcriptSegments.data();
+    const TranscriptSegment* const is = to->transcriptSegments.data();
+    std::vector<TranscriptHit> hits = found_->hits;
+    for (TranscriptHit& hit : hits) hit.passage = is + (hit.passage - was);
+    found_ = std::make_shared<const Found>(Found{.meeting = std::move(to), .hits = std::move(hits)});
+}
+
 std::shared_ptr<const QuoteCheck> MeetingRenderCache::quotes(const Meeting& meeting) {
     std::vector<std::string> passages;
     passages.reserve(meeting.transcriptSegments.size());

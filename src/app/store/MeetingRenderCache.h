@@ -61,6 +61,11 @@ public:
     // them after the cache moved on.
     std::shared_ptr<const std::vector<TranscriptHit>> hits(std::shared_ptr<const Meeting> meeting,
                                                            const std::string& query);
+    // Keeps the roster and the hits made of `from` for `to`, a later version of the meeting that
+    // the caller knows reads alike for both (the same passages in the same order, speakers and
+    // recordings): the hits point into `to` instead, and `from` is no longer held. So an edit
+    // of another field (a note typed) neither searches again nor keeps two copies of the passages.
+    void carry(const std::shared_ptr<const Meeting>& from, std::shared_ptr<const Meeting> to);
     // The same object while the transcript text and passage texts stay as they are.
     std::shared_ptr<const QuoteCheck> quotes(const Meeting& meeting);
     // The identifiers of the meeting's recordings (not removed) whose files are there.

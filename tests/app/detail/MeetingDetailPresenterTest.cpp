@@ -149,19 +149,43 @@ TEST_F(DetailTest, thePassageListReadsTheStoresMeetingItselfAndKeepsItWhileThePa
     // The store's object is what the list reads: a long transcript is not held a second time.
     EXPECT_GT(before.use_count(), held);
 
-    // Notes and a title leave the passages as they are: the same list.
+    // Notes and a title leave the passages as they are: an equal list, read from the store's
+    // new object, and the one before is let go once no list shows it.
+    const std::weak_ptr<const Meeting> was = before;
     change(id, [](Meeting& meeting) {
         meeting.roughNotes = "Ship it.";
         meeting.title = "Launch";
     });
     ASSERT_NE(stored(), before);
-    EXPECT_EQ(view(id).passages, shown.passages);
+    const MeetingDetailPresenter::View typed = view(id);
+    EXPECT_EQ(*typed.passages, *shown.passages);
+    EXPECT_EQ(typed.passages->row(1).text.data(), stored()->transcriptSegments[1].text.data());
+    EXPECT_EQ(typed.passages->row(1).text, "We ship on Friday.");
 
     // A passage's edit shows.
     change(id, [](Meeting& meeting) { meeting.transcriptSegments[1].text = "We ship on Monday."; });
     const MeetingDetailPresenter::View edited = view(id);
     ASSERT_EQ(edited.passages->size(), 2u);
     EXPECT_EQ(edited.passages->row(1).text, "We ship on Monday.");
+}
+
+// A note typed leaves the passages held once: what the list was made of moves onto the store's
+// new copy of the meeting, and the copy before is let go.
+TEST_F(DetailTest, typingNotesHoldsThePassagesOnce) {
+    const UUID id = transcribedMeeting({"Welcome.", "We ship on Friday."});
+    const auto stored = [&] {
+        const MeetingList& meetings = store->meetings().get();
+        return meetings.entries()[*meetings.indexOf(id)];
+    };
+    const std::weak_ptr<const Meeting> before = stored();
+    ASSERT_EQ(view(id).passages->size(), 2u);
+    change(id, [](Meeting& meeting) { meeting.roughNotes = "Ship it."; });
+    const MeetingDetailPresenter::View typed = view(id);
+    // The writer holds what it writes until it is on disk.
+    store->finishWrites();
+    EXPECT_TRUE(before.expired());
+    ASSERT_EQ(typed.passages->size(), 2u);
+    EXPECT_EQ(typed.passages->row(1).text.data(), stored()->transcriptSegments[1].text.data());
 }
 
 TEST_F(DetailTest, aFailedMeetingNeedsAttention) {
