@@ -19,6 +19,12 @@ namespace {
 
 using DetailTest = DetailFixture;
 
+// The store's own object of the meeting `id`, which must be in the store.
+std::shared_ptr<const Meeting> storedEntry(const MeetingStore& store, const UUID& id) {
+    const MeetingList& meetings = store.meetings().get();
+    return meetings.entries()[*meetings.indexOf(id)];
+}
+
 TEST_F(DetailTest, aGoneMeetingHasNoView) { EXPECT_FALSE(presenter->present(UUID::random())); }
 
 TEST_F(DetailTest, aDraftAsksForACheckAndOffersARecording) {
@@ -139,10 +145,7 @@ TEST_F(DetailTest, theSpeakersPanelShowsForARecordingFindSpeakersCanAnalyseBefor
 
 TEST_F(DetailTest, thePassageListReadsTheStoresMeetingItselfAndKeepsItWhileThePassagesStay) {
     const UUID id = transcribedMeeting({"Welcome.", "We ship on Friday."});
-    const auto stored = [&] {
-        const MeetingList& meetings = store->meetings().get();
-        return meetings.entries()[*meetings.indexOf(id)];
-    };
+    const auto stored = [&] { return storedEntry(*store, id); };
     const std::shared_ptr<const Meeting> before = stored();
     const long held = before.use_count();
     const MeetingDetailPresenter::View shown = view(id);
@@ -173,10 +176,7 @@ TEST_F(DetailTest, thePassageListReadsTheStoresMeetingItselfAndKeepsItWhileThePa
 // new copy of the meeting, and the copy before is let go.
 TEST_F(DetailTest, typingNotesHoldsThePassagesOnce) {
     const UUID id = transcribedMeeting({"Welcome.", "We ship on Friday."});
-    const auto stored = [&] {
-        const MeetingList& meetings = store->meetings().get();
-        return meetings.entries()[*meetings.indexOf(id)];
-    };
+    const auto stored = [&] { return storedEntry(*store, id); };
     const std::weak_ptr<const Meeting> before = stored();
     ASSERT_EQ(view(id).passages->size(), 2u);
     change(id, [](Meeting& meeting) { meeting.roughNotes = "Ship it."; });
