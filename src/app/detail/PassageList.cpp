@@ -68,13 +68,6 @@ PassageRow PassageList::row(std::size_t index) const {
     return row;
 }
 
-std::optional<std::size_t> PassageList::indexOf(const UUID& passageID) const {
-    for (std::size_t i = 0; i < size(); ++i) {
-        if (hit(i).id() == passageID) return i;
-    }
-    return std::nullopt;
-}
-
 bool PassageList::rowsReadAlike(const PassageList& other) const {
     const PassageRow::Context& a = context_;
     const PassageRow::Context& b = other.context_;

@@ -50,8 +50,6 @@ struct PassageList {
     // hit's text, so it must not outlive the list.
     const TranscriptHit& hit(std::size_t index) const;
     PassageRow row(std::size_t index) const;
-    // The place of the passage `passageID` in the list; none when it is not listed.
-    std::optional<std::size_t> indexOf(const UUID& passageID) const;
     // The hits the rows are made of, whose texts they show: held while the list is.
     const std::shared_ptr<const std::vector<TranscriptHit>>& hits() const { return hits_; }
 

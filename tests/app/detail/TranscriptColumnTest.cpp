@@ -365,13 +365,11 @@ TEST(PassageRow, anEarlierCorrectionOffersItsSpelling) {
     correction.canonical = "Budgét";
     transcript.meeting.termCorrections = {correction};
     const PassageList list = transcript.list();
-    const std::optional<std::size_t> index = list.indexOf(transcript.meeting.transcriptSegments[1].id);
-    ASSERT_TRUE(index);
-    const std::optional<PassageRow> row = list.row(*index);
-    ASSERT_EQ(row->text, "The budget is tight.");
-    if (row->suggestion) {
-        EXPECT_EQ(row->suggestionText, "Earlier correction: budget → Budgét");
-        EXPECT_TRUE(row->useSpellingEnabled);
+    ASSERT_EQ(list.hit(1).segment().text, "The budget is tight.");
+    const PassageRow row = list.row(1);
+    if (row.suggestion) {
+        EXPECT_EQ(row.suggestionText, "Earlier correction: budget → Budgét");
+        EXPECT_TRUE(row.useSpellingEnabled);
     }
 }
 
