@@ -87,7 +87,11 @@ bool PassageList::rowsReadAlike(const PassageList& other) const {
 bool PassageList::sameRow(std::size_t index, const PassageList& other, std::size_t otherIndex) const {
     if (this == &other && index == otherIndex) return true;
     const TranscriptHit& passage = hit(index);
-    if (passage == other.hit(otherIndex) && rowsReadAlike(other) &&
+    const TranscriptHit& theirs = other.hit(otherIndex);
+    // A row shows no score: the same passages ranked anew read alike.
+    const bool samePassage = (passage.passage == theirs.passage || passage.segment() == theirs.segment()) &&
+                             passage.meetingSeconds == theirs.meetingSeconds;
+    if (samePassage && rowsReadAlike(other) &&
         (pauses_.empty() || previousSeconds(index) == other.previousSeconds(otherIndex))) {
         const UUID& id = passage.id();
         return (context_.playingID == id) == (other.context_.playingID == id) &&

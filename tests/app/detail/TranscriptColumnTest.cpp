@@ -333,6 +333,13 @@ TEST(PassageList, listsDifferingInThePlayingPassageDifferInItsRowAlone) {
     }
     EXPECT_TRUE(playing.row(1).playing);
     EXPECT_TRUE(playing.row(2).highlighted);
+    // The same passages found with another score show alike.
+    std::vector<TranscriptHit> scored = *hits;
+    for (TranscriptHit& hit : scored) hit.score = 1;
+    const PassageList found =
+        PassageList::of(std::make_shared<const std::vector<TranscriptHit>>(std::move(scored)),
+                        {.meeting = meeting, .roster = roster, .available = transcript.available}, "", std::nullopt);
+    for (std::size_t i = 0; i < still.size(); ++i) EXPECT_TRUE(still.sameRow(i, found, i)) << i;
     // A pin changes the meeting: the pinned passage's row differs, and no other.
     Meeting pinned = transcript.meeting;
     pinned.pinnedSegmentIDs = {second};
