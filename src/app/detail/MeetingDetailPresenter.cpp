@@ -4,6 +4,7 @@
 #include "app/playback/SavedRecordingGroup.h"
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/store/RecordingSpace.h"
+#include "core/model/MeetingMembers.h"
 #include "core/notes/QuoteCandidates.h"
 
 #include <tuple>
@@ -12,23 +13,19 @@ namespace nolt {
 
 namespace {
 
-// Whether two versions of a meeting agree in every field but those the passage list never
-// reads (its notes, title, materials, confirmations, questions, usage and edit stamps), so that
-// typing notes or editing a material neither rebuilds the list nor renews the render cache's
-// find hits and roster. Compared in place: a copy without those fields would copy the
-// passages, which can be hundreds of thousands.
+// Whether two versions of a meeting agree in every member but those the passage list never
+// reads (its notes, title, materials, confirmations, questions, usage, edit stamps and local
+// state), so that typing notes or editing a material neither rebuilds the list nor renews the
+// render cache's find hits and roster; a member the record gains is compared. Compared in
+// place: a copy without those members would copy the passages, which can be hundreds of
+// thousands.
 bool sameForPassages(const Meeting& a, const Meeting& b) {
-    const auto read = [](const Meeting& m) {
-        return std::tie(m.id, m.schemaVersion, m.noteTemplate(), m.createdAt, m.startedAt, m.endedAt, m.captureMode,
-                        m.generatedTranscript, m.transcriptEdits, m.transcriptSegments, m.passageRevisions,
-                        m.termCorrections, m.termNotes, m.passageIssues, m.speakerAnalyses, m.transcriptionRecords,
-                        m.pinnedSegmentIDs, m.audio, m.captureRuns, m.transcribedArtifactIDs, m.tombstones,
-                        m.recorderCapture, m.importedFrom, m.externalImportKey, m.externalImportSource, m.syncBase,
-                        m.consent, m.audioRetentionOverride, m.transcriptionLanguage, m.momentMarkers, m.speakers,
-                        m.speakerAssignments, m.calendarEvent, m.tags(), m.folderID, m.unknownTemplate(),
-                        m.unreadableNoteTemplate(), m.unknownFields, m.unreadableRecords);
-    };
-    return a.meetingTemplate() == b.meetingTemplate() && read(a) == read(b);
+    return MeetingMembers::equalBut(a, b, [](const Meeting& m) {
+        return std::tie(m.title, m.titleSuggestion, m.modifiedAt, m.modifiedBy, m.fieldModifiedAt, m.state,
+                        m.roughNotes, m.enhancedNotes, m.evidenceLinks, m.completedFollowUpKeys, m.followUpDetails,
+                        m.attachments, m.storyChapters, m.error, m.lastModel, m.inputTokens, m.outputTokens,
+                        m.benchmarks, m.questions, m.aiUsage, m.attendees);
+    });
 }
 
 }  // namespace
@@ -88,11 +85,10 @@ std::optional<RecordingSpace::Warning> MeetingDetailPresenter::recordingSpace(co
 std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInputs inputs) {
     if (passages_ && passageInputs_ == inputs) return passages_;
     MeetingRenderCache& cache = services_.window.renderCache;
-    const Meeting& meeting = *inputs.meeting;
-    const PassageRow::Context context{
-        .meeting = meeting,
+    PassageRow::Context context{
+        .meeting = inputs.meeting,
         .roster = cache.roster(inputs.meeting, inputs.yourName),
-        .available = AvailableAudio{inputs.available},
+        .available = inputs.available,
         .played = inputs.played,
         .playingID = inputs.playingID,
         .highlightedID = inputs.highlightedID,
@@ -100,7 +96,7 @@ std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInput
         .actionBlocked = inputs.blocked,
     };
     passages_ = std::make_shared<const PassageList>(
-        PassageList::of(cache.hits(inputs.meeting, inputs.query), context, inputs.query, inputs.filter));
+        PassageList::of(cache.hits(inputs.meeting, inputs.query), std::move(context), inputs.query, inputs.filter));
     passageInputs_ = std::move(inputs);
     return passages_;
 }
@@ -108,9 +104,11 @@ std::shared_ptr<const PassageList> MeetingDetailPresenter::passages(PassageInput
 std::shared_ptr<const Meeting> MeetingDetailPresenter::passageSubject(const UUID& meetingID) {
     const MeetingList& meetings = services_.store.meetings().get();
     const std::shared_ptr<const Meeting>& stored = meetings.entries()[*meetings.indexOf(meetingID)];
-    if (subject_ && subjectSource_.lock() == stored) return subject_;
-    subjectSource_ = stored;
-    if (!subject_ || !sameForPassages(*subject_, *stored)) subject_ = stored;
+    if (subject_ == stored) return subject_;
+    // The store's edits copy the meeting: what was made of the copy before moves onto the new
+    // one, which the list then reads, so the passages are held once.
+    if (subject_ && sameForPassages(*subject_, *stored)) services_.window.renderCache.carry(subject_, stored);
+    subject_ = stored;
     return subject_;
 }
 

@@ -4,13 +4,14 @@
 // header with its consent menu and recorder line, the layout with its notice band and footer, the notes column, the
 // materials rows, the pinned moments, the transcript column and, while it shows passages, the passage list.
 //
-// The passage list is the one costly part (a row per passage): it is built again only when
-// one of its inputs changed since the last call. The parsed notes, the roster, the find hits
-// and the recordings whose files are there come from the window's render cache. A material's
-// file is looked at on every call (a metadata read per material); the free space of the
-// library's volume is measured by the recording-space watch, off this thread, which the
-// presenter points at the meeting while its recording block shows; the month's AI calls of the whole
-// library only for a meeting that made AI calls (its cost line's help).
+// The passage list is the one costly part (a hit per passage; its rows are made as they are
+// read): it is built again only when one of its inputs changed since the last call. The parsed
+// notes, the roster, the find hits and the recordings whose files are there come from the
+// window's render cache. A material's file is looked at on every call (a metadata read per
+// material); the free space of the library's volume is measured by the recording-space watch,
+// off this thread, which the presenter points at the meeting while its recording block shows;
+// the month's AI calls of the whole library only for a meeting that made AI calls (its cost
+// line's help).
 //
 // Threads: main thread only; the services and the date formatter must outlive it.
 #pragma once
@@ -110,7 +111,8 @@ private:
     std::optional<RecordingSpace::Warning> recordingSpace(const UUID& meetingID, bool recordingBlock);
     std::shared_ptr<const PassageList> passages(PassageInputs inputs);
     // The store's meeting `meetingID` as the passage list reads it: the store's own object,
-    // shared, not copied; an earlier one is kept while the fields the list reads are unchanged.
+    // shared, not copied; while the fields the list reads are unchanged, the render cache keeps
+    // what it made of the earlier one for it.
     std::shared_ptr<const Meeting> passageSubject(const UUID& meetingID);
 
     MeetingDetailServices& services_;
@@ -118,8 +120,6 @@ private:
     const DateFormatter& timesOfDay_;
     std::string locale_;
     std::optional<PassageInputs> passageInputs_;
-    // The store's object the subject was last taken from (not kept alive by the presenter).
-    std::weak_ptr<const Meeting> subjectSource_;
     std::shared_ptr<const Meeting> subject_;
     std::shared_ptr<const PassageList> passages_;
 };

@@ -9,20 +9,20 @@ PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool
     const TranscriptSegment& passage = hit.segment();
     PassageRow row;
     row.id = passage.id;
-    const SpeakerRoster::Attribution* attribution = context.roster.attribution(passage.id);
-    row.tag = SharedValue(PassageSpeakerTag::of(passage, context.roster));
+    const Meeting& meeting = *context.meeting;
+    const SpeakerRoster::Attribution* attribution = context.roster->attribution(passage.id);
+    row.tag = SharedValue(PassageSpeakerTag::of(passage, *context.roster));
     row.time = AudioTimeText::clock(hit.meetingSeconds);
     row.text = passage.text;
-    row.available = context.available(passage);
+    row.available = AvailableAudio{context.available}(passage);
     row.uncertain = attribution && attribution->isUncertain();
     row.playing = context.playingID == passage.id;
     row.highlighted = context.highlightedID == passage.id;
     row.pinned = pinned;
     row.playHelp = row.available ? playableHelp : unplayableHelp;
     // Only rules the meeting holds can suggest a spelling; asking costs a search of the text.
-    if (!context.meeting.termCorrections.empty() || !context.meeting.termNotes.empty()) {
-        if (std::optional<MeetingTermSuggestion> suggestion =
-                MeetingTermContext::suggestion(passage, context.meeting)) {
+    if (!meeting.termCorrections.empty() || !meeting.termNotes.empty()) {
+        if (std::optional<MeetingTermSuggestion> suggestion = MeetingTermContext::suggestion(passage, meeting)) {
             row.suggestion = SharedValue(std::move(*suggestion));
         }
     }

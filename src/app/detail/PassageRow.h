@@ -6,9 +6,11 @@
 // "Confirm supports claim" (only once the passage was played from its current file). Pause
 // markers of the recording that fall before the passage are drawn above it.
 //
-// A plain value that views its hit's text; of() is pure. Any thread.
+// A plain value that views its hit's text, made when a view reads it (PassageList); of() is
+// pure. Any thread.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,13 +35,15 @@ struct PassageRow {
         bool operator==(const Pause&) const = default;
     };
 
-    // What every row of one list shares.
+    // What every row of one list shares, held by the list its rows are made from: the meeting
+    // and its roster are shared, not copied.
     struct Context {
-        const Meeting& meeting;
-        const SpeakerRoster& roster;
-        AvailableAudio available;
+        std::shared_ptr<const Meeting> meeting;
+        std::shared_ptr<const SpeakerRoster> roster;
+        // The recordings whose files are there.
+        std::set<UUID> available;
         // Passages played to their end from their current files.
-        const std::set<UUID>& played;
+        std::set<UUID> played;
         std::optional<UUID> playingID;
         std::optional<UUID> highlightedID;
         bool linkingStatement = false;
@@ -52,7 +56,7 @@ struct PassageRow {
     // The Report issue menu's last entry, after the problems.
     static constexpr std::string_view exportClipKey = "export";
     static constexpr std::string_view exportClipTitle = "Export audio clip for report…";
-    // A row's play help and pin title, held once and pointed at by every row.
+    // A row's play help and pin title, held once and pointed at by every row made.
     static constexpr std::string_view playableHelp = "Play this passage";
     static constexpr std::string_view unplayableHelp = "Recording unavailable";
     static constexpr std::string_view pinnedTitle = "Pinned to my notes";
@@ -61,12 +65,11 @@ struct PassageRow {
 
     UUID id;
     std::vector<Pause> pausesBefore;
-    // Who said it, in the speaker's colour, with the menu that moves this passage; the rows of a
-    // list that show the same tag share one (PassageList).
+    // Who said it, in the speaker's colour, with the menu that moves this passage.
     SharedValue<PassageSpeakerTag> tag;
     std::string time;
-    // The passage's text in the meeting searched, which must outlive the row (the list holds its
-    // hits, and the render cache's hits their meeting): not a copy of every passage.
+    // The passage's text in the meeting searched, which must outlive the row (the list the row
+    // was made from holds its hits, and the hits their meeting).
     std::string_view text;
     bool available = false;
     bool uncertain = false;

@@ -53,12 +53,19 @@ public:
 
     const NoteDocument& document(const std::string& noteText);
     // The roster and the hits hold the meeting they were computed from (shared, not copied) and
-    // compare it by object first.
-    const SpeakerRoster& roster(std::shared_ptr<const Meeting> meeting, const std::optional<std::string>& yourName);
+    // compare it by object first. The roster is shared: a list made of it may keep it after the
+    // cache moved on.
+    std::shared_ptr<const SpeakerRoster> roster(std::shared_ptr<const Meeting> meeting,
+                                                const std::optional<std::string>& yourName);
     // The hits are shared, and keep the meeting they point into: a list made of them may keep
     // them after the cache moved on.
     std::shared_ptr<const std::vector<TranscriptHit>> hits(std::shared_ptr<const Meeting> meeting,
                                                            const std::string& query);
+    // Keeps the roster and the hits made of `from` for `to`, a later version of the meeting that
+    // the caller knows reads alike for both (the same passages in the same order, speakers and
+    // recordings): the hits point into `to` instead, and `from` is no longer held. So an edit
+    // of another field (a note typed) neither searches again nor keeps two copies of the passages.
+    void carry(const std::shared_ptr<const Meeting>& from, std::shared_ptr<const Meeting> to);
     // The same object while the transcript text and passage texts stay as they are.
     std::shared_ptr<const QuoteCheck> quotes(const Meeting& meeting);
     // The identifiers of the meeting's recordings (not removed) whose files are there.
@@ -77,7 +84,7 @@ private:
     std::shared_ptr<const QuoteCheck> quoteCheck_;
     std::shared_ptr<const Meeting> rosterMeeting_;
     std::optional<std::string> rosterName_;
-    std::optional<SpeakerRoster> cachedRoster_;
+    std::shared_ptr<const SpeakerRoster> cachedRoster_;
     // The hits of the last find, with the meeting they point into.
     struct Found {
         std::shared_ptr<const Meeting> meeting;

@@ -27,7 +27,7 @@ TEST_F(DetailPartsTest, theWindowsNotesPlayThroughThePanesPlayer) {
     loop.runUntilIdle();
     EXPECT_TRUE(alerts().empty()) << alerts().front();
     EXPECT_EQ(notes.playingPassage(), passage.id);
-    EXPECT_TRUE(view(id).passages->rows[0].playing);
+    EXPECT_TRUE(view(id).passages->row(0).playing);
     EXPECT_GT(changes, 0);
     // Not heard to its end: the statement cannot be confirmed with it.
     EXPECT_FALSE(notes.playedPassages(id).contains(passage.id));

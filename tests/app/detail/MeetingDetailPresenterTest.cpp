@@ -21,6 +21,12 @@ namespace {
 
 using DetailTest = DetailFixture;
 
+// The store's own object of the meeting `id`, which must be in the store.
+std::shared_ptr<const Meeting> storedEntry(const MeetingStore& store, const UUID& id) {
+    const MeetingList& meetings = store.meetings().get();
+    return meetings.entries()[*meetings.indexOf(id)];
+}
+
 TEST_F(DetailTest, aGoneMeetingHasNoView) { EXPECT_FALSE(presenter->present(UUID::random())); }
 
 TEST_F(DetailTest, aDraftAsksForACheckAndOffersARecording) {
@@ -34,7 +40,7 @@ TEST_F(DetailTest, aDraftAsksForACheckAndOffersARecording) {
     EXPECT_EQ(shown.layout.footer.front(), "Saved on this computer");
     EXPECT_EQ(shown.layout.footer[1], "· 0 recordings");
     EXPECT_FALSE(shown.transcript.showsPassages);
-    EXPECT_TRUE(shown.passages->rows.empty());
+    EXPECT_TRUE(shown.passages->empty());
     EXPECT_EQ(shown.header.title, "Untitled meeting");
 }
 
@@ -91,7 +97,7 @@ TEST_F(DetailTest, aMeetingBeingProcessedShowsItsProgress) {
     EXPECT_EQ(shown.statusBar.status.title, "Creating your note");
     EXPECT_EQ(shown.statusBar.primary.progress, "Creating notes…");
     EXPECT_FALSE(shown.notes.rewriteEnabled);
-    for (const PassageRow& row : shown.passages->rows) EXPECT_FALSE(row.repairEnabled);
+    for (std::size_t i = 0; i < shown.passages->size(); ++i) EXPECT_FALSE(shown.passages->row(i).repairEnabled);
     model->busyID.set(std::nullopt);
 }
 
@@ -105,8 +111,8 @@ TEST_F(DetailTest, aReadyMeetingListsItsPassagesAndOffersAReview) {
     EXPECT_EQ(shown.statusBar.status.title, "Review and share");
     EXPECT_EQ(shown.statusBar.primary.action, MeetingPrimaryAction::reviewClaims);
     EXPECT_TRUE(shown.transcript.showsPassages);
-    ASSERT_EQ(shown.passages->rows.size(), 3u);
-    EXPECT_TRUE(shown.passages->rows[0].available);
+    ASSERT_EQ(shown.passages->size(), 3u);
+    EXPECT_TRUE(shown.passages->row(0).available);
     ASSERT_EQ(shown.transcript.recordings.size(), 1u);
     EXPECT_TRUE(shown.transcript.recordings[0].fullyAvailable);
     EXPECT_EQ(shown.layout.footer[1], "· 1 recording");
@@ -116,11 +122,11 @@ TEST_F(DetailTest, aReadyMeetingListsItsPassagesAndOffersAReview) {
     window.transcriptQuery.set("friday");
     const MeetingDetailPresenter::View found = view(id);
     EXPECT_NE(found.passages, shown.passages);
-    ASSERT_FALSE(found.passages->rows.empty());
-    EXPECT_EQ(found.passages->rows.front().text, "We ship on Friday.");
+    ASSERT_FALSE(found.passages->empty());
+    EXPECT_EQ(found.passages->row(0).text, "We ship on Friday.");
 
     window.showRawTranscript.set(true);
-    EXPECT_TRUE(view(id).passages->rows.empty());
+    EXPECT_TRUE(view(id).passages->empty());
 }
 
 TEST_F(DetailTest, theSpeakersPanelShowsForARecordingFindSpeakersCanAnalyseBeforeAnyPassage) {
@@ -154,29 +160,47 @@ TEST_F(DetailTest, theSpeakersPanelShowsForARecordingFindSpeakersCanAnalyseBefor
 
 TEST_F(DetailTest, thePassageListReadsTheStoresMeetingItselfAndKeepsItWhileThePassagesStay) {
     const UUID id = transcribedMeeting({"Welcome.", "We ship on Friday."});
-    const auto stored = [&] {
-        const MeetingList& meetings = store->meetings().get();
-        return meetings.entries()[*meetings.indexOf(id)];
-    };
+    const auto stored = [&] { return storedEntry(*store, id); };
     const std::shared_ptr<const Meeting> before = stored();
     const long held = before.use_count();
     const MeetingDetailPresenter::View shown = view(id);
     // The store's object is what the list reads: a long transcript is not held a second time.
     EXPECT_GT(before.use_count(), held);
 
-    // Notes and a title leave the passages as they are: the same list.
+    // Notes and a title leave the passages as they are: an equal list, read from the store's
+    // new object, and the one before is let go once no list shows it.
+    const std::weak_ptr<const Meeting> was = before;
     change(id, [](Meeting& meeting) {
         meeting.roughNotes = "Ship it.";
         meeting.title = "Launch";
     });
     ASSERT_NE(stored(), before);
-    EXPECT_EQ(view(id).passages, shown.passages);
+    const MeetingDetailPresenter::View typed = view(id);
+    EXPECT_EQ(*typed.passages, *shown.passages);
+    EXPECT_EQ(typed.passages->row(1).text.data(), stored()->transcriptSegments[1].text.data());
+    EXPECT_EQ(typed.passages->row(1).text, "We ship on Friday.");
 
     // A passage's edit shows.
     change(id, [](Meeting& meeting) { meeting.transcriptSegments[1].text = "We ship on Monday."; });
     const MeetingDetailPresenter::View edited = view(id);
-    ASSERT_EQ(edited.passages->rows.size(), 2u);
-    EXPECT_EQ(edited.passages->rows[1].text, "We ship on Monday.");
+    ASSERT_EQ(edited.passages->size(), 2u);
+    EXPECT_EQ(edited.passages->row(1).text, "We ship on Monday.");
+}
+
+// A note typed leaves the passages held once: what the list was made of moves onto the store's
+// new copy of the meeting, and the copy before is let go.
+TEST_F(DetailTest, typingNotesHoldsThePassagesOnce) {
+    const UUID id = transcribedMeeting({"Welcome.", "We ship on Friday."});
+    const auto stored = [&] { return storedEntry(*store, id); };
+    const std::weak_ptr<const Meeting> before = stored();
+    ASSERT_EQ(view(id).passages->size(), 2u);
+    change(id, [](Meeting& meeting) { meeting.roughNotes = "Ship it."; });
+    const MeetingDetailPresenter::View typed = view(id);
+    // The writer holds what it writes until it is on disk.
+    store->finishWrites();
+    EXPECT_TRUE(before.expired());
+    ASSERT_EQ(typed.passages->size(), 2u);
+    EXPECT_EQ(typed.passages->row(1).text.data(), stored()->transcriptSegments[1].text.data());
 }
 
 TEST_F(DetailTest, aFailedMeetingNeedsAttention) {
@@ -222,8 +246,8 @@ TEST_F(DetailTest, pinningAPassageQuotesItInMyNotesAndCopiesAsAQuoteCandidate) {
     EXPECT_EQ(window.notesPane.get(), MainWindowState::NotesPane::draft);
 
     const MeetingDetailPresenter::View shown = view(id);
-    EXPECT_TRUE(shown.passages->rows[1].pinned);
-    EXPECT_EQ(shown.passages->rows[1].pinTitle, "Pinned to my notes");
+    EXPECT_TRUE(shown.passages->row(1).pinned);
+    EXPECT_EQ(shown.passages->row(1).pinTitle, "Pinned to my notes");
     ASSERT_EQ(shown.pinned.chips.size(), 1u);
     EXPECT_TRUE(shown.pinned.chips[0].playable);
     EXPECT_TRUE(std::ranges::find(shown.more.items, MoreMenu::copyQuotes, &ActionItem::id)->enabled);
@@ -244,9 +268,9 @@ TEST_F(DetailTest, choosingAnotherPassageForAStatementSearchesForIt) {
     const MeetingDetailPresenter::View shown = view(id);
     EXPECT_TRUE(shown.linkingStatement);
     ASSERT_TRUE(shown.transcript.claimBanner);
-    ASSERT_FALSE(shown.passages->rows.empty());
-    EXPECT_TRUE(shown.passages->rows[0].showsConfirm);
-    EXPECT_FALSE(shown.passages->rows[0].confirmEnabled);
+    ASSERT_FALSE(shown.passages->empty());
+    EXPECT_TRUE(shown.passages->row(0).showsConfirm);
+    EXPECT_FALSE(shown.passages->row(0).confirmEnabled);
 }
 
 TEST_F(DetailTest, reportingAPassageSavesTheMarkOnTheMeetingAndOffersItAsFeedback) {
@@ -273,7 +297,7 @@ TEST_F(DetailTest, playingAPassageMarksItsRowAsPlaying) {
     actions->play(passage, id);
     loop.runUntilIdle();
     EXPECT_TRUE(alerts().empty()) << alerts().front();
-    EXPECT_TRUE(view(id).passages->rows[0].playing);
+    EXPECT_TRUE(view(id).passages->row(0).playing);
 }
 
 TEST_F(DetailTest, materialsAreEditedAndRemovedThroughTheWindow) {

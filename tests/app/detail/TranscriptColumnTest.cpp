@@ -16,6 +16,9 @@
 #include "core/notes/NoteDocument.h"
 #include "core/transcript/TranscriptSearch.h"
 
+// The sanitizer's count of the bytes allocated now, where the program runs under it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace nolt {
 namespace {
 
@@ -59,23 +62,25 @@ struct Transcript {
 
     PassageList list(std::string_view query = "", std::optional<std::string> filter = std::nullopt,
                      bool linking = false) {
-        roster.emplace(MeetingSpeakers::speakerRoster(meeting, std::nullopt));
-        const PassageRow::Context context{.meeting = meeting,
-                                          .roster = *roster,
-                                          .available = AvailableAudio{available},
-                                          .played = played,
-                                          .linkingStatement = linking};
+        const auto searched = std::make_shared<const Meeting>(meeting);
+        roster = std::make_shared<const SpeakerRoster>(MeetingSpeakers::speakerRoster(meeting, std::nullopt));
+        PassageRow::Context context{.meeting = searched,
+                                    .roster = roster,
+                                    .available = available,
+                                    .played = played,
+                                    .linkingStatement = linking};
+        // The list keeps the meeting its hits point into.
         return PassageList::of(
-            std::make_shared<const std::vector<TranscriptHit>>(TranscriptSearch::hits(meeting, query)), context, query,
-            filter);
+            std::make_shared<const std::vector<TranscriptHit>>(TranscriptSearch::hits(*searched, query)),
+            std::move(context), query, filter);
     }
 
-    std::optional<SpeakerRoster> roster;
+    std::shared_ptr<const SpeakerRoster> roster;
 };
 
 std::vector<std::string> texts(const PassageList& list) {
     std::vector<std::string> found;
-    for (const PassageRow& row : list.rows) found.emplace_back(row.text);
+    for (std::size_t i = 0; i < list.size(); ++i) found.emplace_back(list.row(i).text);
     return found;
 }
 
@@ -86,13 +91,13 @@ TEST(PassageList, anEmptyFindListsEveryPassageInOrderWithItsPauses) {
     const PassageList list = transcript.list();
     EXPECT_EQ(texts(list), (std::vector<std::string>{"Welcome everyone.", "The budget is tight.", "We ship on Friday.",
                                                      "Budget review next week."}));
-    ASSERT_EQ(list.rows[0].pausesBefore.size(), 1u);
-    EXPECT_TRUE(list.rows[1].pausesBefore.empty());
-    EXPECT_TRUE(list.rows[2].pausesBefore.empty());
-    ASSERT_EQ(list.rows[3].pausesBefore.size(), 1u);
-    EXPECT_EQ(list.rows[3].pausesBefore[0].id, "pause-20");
-    EXPECT_EQ(list.rows[3].pausesBefore[0].text, "Paused 5 s · 00:20–00:25");
-    EXPECT_EQ(list.rows[3].pausesBefore[0].accessibleName, "Recording paused 5 s, from 00:20 to 00:25");
+    ASSERT_EQ(list.row(0).pausesBefore.size(), 1u);
+    EXPECT_TRUE(list.row(1).pausesBefore.empty());
+    EXPECT_TRUE(list.row(2).pausesBefore.empty());
+    ASSERT_EQ(list.row(3).pausesBefore.size(), 1u);
+    EXPECT_EQ(list.row(3).pausesBefore[0].id, "pause-20");
+    EXPECT_EQ(list.row(3).pausesBefore[0].text, "Paused 5 s · 00:20–00:25");
+    EXPECT_EQ(list.row(3).pausesBefore[0].accessibleName, "Recording paused 5 s, from 00:20 to 00:25");
     EXPECT_FALSE(list.filter);
 }
 
@@ -100,17 +105,17 @@ TEST(PassageList, aFindOfSpacesListsEveryPassageWithoutPauses) {
     Transcript transcript;
     transcript.pauseAt(12, 15);
     const PassageList list = transcript.list("   ");
-    EXPECT_EQ(list.rows.size(), 4u);
-    for (const PassageRow& row : list.rows) EXPECT_TRUE(row.pausesBefore.empty());
+    EXPECT_EQ(list.size(), 4u);
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(list.row(i).pausesBefore.empty());
 }
 
 TEST(PassageList, aQueryPutsTheBestMatchesFirstWithoutPauses) {
     Transcript transcript;
     transcript.pauseAt(12, 15);
     const PassageList list = transcript.list("budget review");
-    ASSERT_FALSE(list.rows.empty());
-    EXPECT_EQ(list.rows.front().text, "Budget review next week.");
-    for (const PassageRow& row : list.rows) EXPECT_TRUE(row.pausesBefore.empty());
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.row(0).text, "Budget review next week.");
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(list.row(i).pausesBefore.empty());
 }
 
 // A find that leaves no passage says so, with what was searched; a list with passages says nothing.
@@ -158,16 +163,16 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
         transcript.roster->attribution(transcript.meeting.transcriptSegments[0].id);
     ASSERT_TRUE(likely);
     ASSERT_TRUE(likely->likelySpeakerID);
-    EXPECT_TRUE(all.rows[0].uncertain);
+    EXPECT_TRUE(all.row(0).uncertain);
     // The tag names the likely speaker with a question mark, in the caution colour.
     const std::string likelyName = transcript.roster->speaker(likely->likelySpeakerID)->name;
-    EXPECT_EQ(all.rows[0].tag->text, "\u2068" + likelyName + "\u2069?");
-    EXPECT_TRUE(all.rows[0].tag->uncertain);
-    EXPECT_EQ(all.rows[0].tag->accessibleName, "Speaker uncertain, possibly \u2068" + likelyName + "\u2069");
-    EXPECT_FALSE(all.rows[0].tag->chosenID);
-    EXPECT_EQ(all.rows[1].tag->text, "Ana");
-    EXPECT_TRUE(all.rows[1].tag->manual);
-    EXPECT_EQ(all.rows[1].tag->help, "You chose this speaker for this passage. Click to change it.");
+    EXPECT_EQ(all.row(0).tag->text, "\u2068" + likelyName + "\u2069?");
+    EXPECT_TRUE(all.row(0).tag->uncertain);
+    EXPECT_EQ(all.row(0).tag->accessibleName, "Speaker uncertain, possibly \u2068" + likelyName + "\u2069");
+    EXPECT_FALSE(all.row(0).tag->chosenID);
+    EXPECT_EQ(all.row(1).tag->text, "Ana");
+    EXPECT_TRUE(all.row(1).tag->manual);
+    EXPECT_EQ(all.row(1).tag->help, "You chose this speaker for this passage. Click to change it.");
 
     const PassageList room = transcript.list("", *likely->likelySpeakerID);
     EXPECT_EQ(texts(room),
@@ -181,7 +186,7 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
 
     // A filter naming no speaker of this meeting is ignored.
     const PassageList ignored = transcript.list("", "person:" + UUID::random().text());
-    EXPECT_EQ(ignored.rows.size(), 4u);
+    EXPECT_EQ(ignored.size(), 4u);
     EXPECT_FALSE(ignored.filter);
 }
 
@@ -190,7 +195,7 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
 TEST(PassageRow, aRowShowsWhoSpokeWhenAndWhatItOffers) {
     Transcript transcript;
     const PassageList list = transcript.list();
-    const PassageRow& row = list.rows[2];
+    const PassageRow row = list.row(2);
     EXPECT_EQ(row.tag->text, "You");
     EXPECT_EQ(row.tag->accessibleName, "Speaker \u2068You\u2069");
     EXPECT_EQ(row.tag->colorIndex, 0);
@@ -208,7 +213,7 @@ TEST(PassageRow, aPassageWithoutItsFileCannotBePlayedRepairedOrConfirmed) {
     transcript.available.clear();
     transcript.played = {transcript.meeting.transcriptSegments[0].id};
     const PassageList list = transcript.list("", std::nullopt, true);
-    const PassageRow& row = list.rows[0];
+    const PassageRow row = list.row(0);
     EXPECT_FALSE(row.available);
     EXPECT_EQ(row.playHelp, "Recording unavailable");
     EXPECT_FALSE(row.repairEnabled);
@@ -219,12 +224,12 @@ TEST(PassageRow, aPassageWithoutItsFileCannotBePlayedRepairedOrConfirmed) {
 TEST(PassageRow, confirmingWaitsUntilThePassageWasPlayed) {
     Transcript transcript;
     PassageList list = transcript.list("", std::nullopt, true);
-    EXPECT_TRUE(list.rows[0].showsConfirm);
-    EXPECT_FALSE(list.rows[0].confirmEnabled);
+    EXPECT_TRUE(list.row(0).showsConfirm);
+    EXPECT_FALSE(list.row(0).confirmEnabled);
     transcript.played = {transcript.meeting.transcriptSegments[0].id};
     list = transcript.list("", std::nullopt, true);
-    EXPECT_TRUE(list.rows[0].confirmEnabled);
-    EXPECT_FALSE(list.rows[1].confirmEnabled);
+    EXPECT_TRUE(list.row(0).confirmEnabled);
+    EXPECT_FALSE(list.row(1).confirmEnabled);
 }
 
 TEST(PassageRow, pinningIsNamedForInterviewsAndAPinnedPassageSaysSo) {
@@ -232,10 +237,10 @@ TEST(PassageRow, pinningIsNamedForInterviewsAndAPinnedPassageSaysSo) {
     transcript.meeting.useTemplate(MeetingTemplate::interview);
     transcript.meeting.pinnedSegmentIDs = {transcript.meeting.transcriptSegments[1].id};
     const PassageList list = transcript.list();
-    EXPECT_EQ(list.rows[0].pinTitle, "Pin quote candidate");
-    EXPECT_FALSE(list.rows[0].pinned);
-    EXPECT_EQ(list.rows[1].pinTitle, "Pinned to my notes");
-    EXPECT_TRUE(list.rows[1].pinned);
+    EXPECT_EQ(list.row(0).pinTitle, "Pin quote candidate");
+    EXPECT_FALSE(list.row(0).pinned);
+    EXPECT_EQ(list.row(1).pinTitle, "Pinned to my notes");
+    EXPECT_TRUE(list.row(1).pinned);
 }
 
 // A row's fixed texts are one text for every row, not a string of each: a meeting lists
@@ -243,45 +248,121 @@ TEST(PassageRow, pinningIsNamedForInterviewsAndAPinnedPassageSaysSo) {
 TEST(PassageRow, theFixedTextsAreSharedByEveryRow) {
     Transcript transcript;
     const PassageList list = transcript.list();
-    ASSERT_GE(list.rows.size(), 2u);
-    const PassageRow& first = list.rows[0];
-    const PassageRow& second = list.rows[1];
+    ASSERT_GE(list.size(), 2u);
+    const PassageRow first = list.row(0);
+    const PassageRow second = list.row(1);
     ASSERT_EQ(first.playHelp, second.playHelp);
     ASSERT_EQ(first.pinTitle, second.pinTitle);
     EXPECT_EQ(first.playHelp.data(), second.playHelp.data());
     EXPECT_EQ(first.pinTitle.data(), second.pinTitle.data());
 }
 
-// A row holds its passage's own values only: what many rows show alike (the speaker's tag) and
-// what few rows have (an earlier correction) are held apart, so that a list of hundreds of
-// thousands of passages stays a small multiple of their texts.
-TEST(PassageRow, aRowIsSmallAndTheRowsOfASpeakerShareItsTag) {
+// The rows of a speaker show its tag alike; a list made again shows equal rows, tags and all.
+TEST(PassageRow, aRowIsSmallAndTheRowsOfASpeakerShowItsTag) {
     EXPECT_LE(sizeof(PassageRow), 256u);
     Transcript transcript;
     const PassageList list = transcript.list();
-    std::map<std::string, const PassageSpeakerTag*> shared;
-    for (const PassageRow& row : list.rows) {
-        const auto [held, first] = shared.try_emplace(row.tag->text, &*row.tag);
-        EXPECT_EQ(held->second, &*row.tag) << row.tag->text;
+    std::map<std::string, PassageSpeakerTag> shown;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const PassageRow row = list.row(i);
+        const auto [held, first] = shown.try_emplace(row.tag->text, *row.tag);
+        EXPECT_EQ(held->second, *row.tag) << row.tag->text;
     }
-    EXPECT_LT(shared.size(), list.rows.size());
-    // A list made again holds equal rows, tags and all.
+    EXPECT_LT(shown.size(), list.size());
     EXPECT_EQ(transcript.list(), list);
+}
+
+// A list holds what its rows are made of, not the rows: a meeting of 100,000 passages opened
+// costs its hits (made by the find) and nothing a passage more, and a row is made as it is read.
+TEST(PassageList, aLongListHoldsNoRowOfItsOwn) {
+    if (!__sanitizer_get_current_allocated_bytes) GTEST_SKIP() << "needs the sanitizer's allocator";
+    Transcript transcript;
+    const std::size_t passages = 100'000;
+    const std::vector<TranscriptSegment> four = transcript.meeting.transcriptSegments;
+    transcript.meeting.transcriptSegments.clear();
+    transcript.meeting.transcriptSegments.reserve(passages);
+    for (std::size_t i = 0; i < passages; ++i) {
+        TranscriptSegment passage = four[i % four.size()];
+        passage.id = UUID::random();
+        transcript.meeting.transcriptSegments.push_back(std::move(passage));
+    }
+    const auto meeting = std::make_shared<const Meeting>(transcript.meeting);
+    const auto roster = std::make_shared<const SpeakerRoster>(MeetingSpeakers::speakerRoster(*meeting, std::nullopt));
+    auto hits = std::make_shared<const std::vector<TranscriptHit>>(TranscriptSearch::hits(*meeting, ""));
+
+    const std::size_t before = __sanitizer_get_current_allocated_bytes();
+    const PassageList list = PassageList::of(
+        std::move(hits), {.meeting = meeting, .roster = roster, .available = transcript.available}, "", std::nullopt);
+    const std::size_t held = __sanitizer_get_current_allocated_bytes() - before;
+    ASSERT_EQ(list.size(), passages);
+    EXPECT_LT(held, passages) << "bytes held by the list beyond its hits";
+    // Each row reads as its passage's row made alone.
+    for (std::size_t i : {std::size_t(0), passages / 2, passages - 1}) {
+        const TranscriptHit& hit = (*list.hits())[i];
+        const PassageRow row = list.row(i);
+        EXPECT_EQ(row.text, hit.segment().text);
+        EXPECT_EQ(row.id, hit.id());
+        EXPECT_EQ(row.tag->accessibleName, PassageSpeakerTag::of(hit.segment(), *roster).accessibleName);
+    }
+}
+
+// Lists that differ only in the passage that plays or is focused tell their rows apart without
+// making them, and only those rows differ.
+TEST(PassageList, listsDifferingInThePlayingPassageDifferInItsRowAlone) {
+    Transcript transcript;
+    const auto meeting = std::make_shared<const Meeting>(transcript.meeting);
+    const auto roster = std::make_shared<const SpeakerRoster>(MeetingSpeakers::speakerRoster(*meeting, std::nullopt));
+    const auto hits = std::make_shared<const std::vector<TranscriptHit>>(TranscriptSearch::hits(*meeting, ""));
+    const auto listed = [&](std::optional<UUID> playing, std::optional<UUID> focused) {
+        return PassageList::of(hits,
+                               {.meeting = meeting,
+                                .roster = roster,
+                                .available = transcript.available,
+                                .playingID = playing,
+                                .highlightedID = focused},
+                               "", std::nullopt);
+    };
+    const UUID second = meeting->transcriptSegments[1].id;
+    const UUID third = meeting->transcriptSegments[2].id;
+    const PassageList still = listed(std::nullopt, std::nullopt);
+    const PassageList playing = listed(second, third);
+    for (std::size_t i = 0; i < still.size(); ++i) {
+        const bool marked = i == 1 || i == 2;
+        EXPECT_EQ(still.sameRow(i, playing, i), !marked) << i;
+        EXPECT_EQ(still.row(i) == playing.row(i), !marked) << i;
+    }
+    EXPECT_TRUE(playing.row(1).playing);
+    EXPECT_TRUE(playing.row(2).highlighted);
+    // The same passages found with another score show alike.
+    std::vector<TranscriptHit> scored = *hits;
+    for (TranscriptHit& hit : scored) hit.score = 1;
+    const PassageList found =
+        PassageList::of(std::make_shared<const std::vector<TranscriptHit>>(std::move(scored)),
+                        {.meeting = meeting, .roster = roster, .available = transcript.available}, "", std::nullopt);
+    for (std::size_t i = 0; i < still.size(); ++i) EXPECT_TRUE(still.sameRow(i, found, i)) << i;
+    // A pin changes the meeting: the pinned passage's row differs, and no other.
+    Meeting pinned = transcript.meeting;
+    pinned.pinnedSegmentIDs = {second};
+    const auto pinnedMeeting = std::make_shared<const Meeting>(pinned);
+    const PassageList after = PassageList::of(
+        std::make_shared<const std::vector<TranscriptHit>>(TranscriptSearch::hits(*pinnedMeeting, "")),
+        {.meeting = pinnedMeeting, .roster = roster, .available = transcript.available}, "", std::nullopt);
+    for (std::size_t i = 0; i < still.size(); ++i) EXPECT_EQ(still.sameRow(i, after, i), i != 1) << i;
 }
 
 // The rows show their hits' texts, which the list holds, rather than copies of them.
 TEST(PassageRow, aRowShowsItsHitsTextItself) {
     Transcript transcript;
     PassageList list = transcript.list();
-    ASSERT_TRUE(list.hits);
-    ASSERT_EQ(list.hits->size(), list.rows.size());
-    for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        EXPECT_EQ(list.rows[i].text.data(), (*list.hits)[i].segment().text.data());
+    ASSERT_TRUE(list.hits());
+    ASSERT_EQ(list.hits()->size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list.row(i).text.data(), (*list.hits())[i].segment().text.data());
     }
     // A copy of the list keeps the texts it shows.
     const PassageList kept = list;
     list = PassageList();
-    EXPECT_EQ(kept.rows[1].text, "The budget is tight.");
+    EXPECT_EQ(kept.row(1).text, "The budget is tight.");
 }
 
 TEST(PassageRow, anEarlierCorrectionOffersItsSpelling) {
@@ -291,11 +372,11 @@ TEST(PassageRow, anEarlierCorrectionOffersItsSpelling) {
     correction.canonical = "Budgét";
     transcript.meeting.termCorrections = {correction};
     const PassageList list = transcript.list();
-    const auto row = std::ranges::find(list.rows, "The budget is tight.", &PassageRow::text);
-    ASSERT_NE(row, list.rows.end());
-    if (row->suggestion) {
-        EXPECT_EQ(row->suggestionText, "Earlier correction: budget → Budgét");
-        EXPECT_TRUE(row->useSpellingEnabled);
+    ASSERT_EQ(list.hit(1).segment().text, "The budget is tight.");
+    const PassageRow row = list.row(1);
+    if (row.suggestion) {
+        EXPECT_EQ(row.suggestionText, "Earlier correction: budget → Budgét");
+        EXPECT_TRUE(row.useSpellingEnabled);
     }
 }
 

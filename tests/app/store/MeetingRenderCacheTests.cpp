@@ -98,10 +98,10 @@ TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
     meeting.transcriptSegments[0].text = "lunch talk";
     const auto edited = std::make_shared<const Meeting>(meeting);
     EXPECT_EQ(cache.hits(edited, "lunch")->size(), 1u);
-    const SpeakerRoster& roster = cache.roster(edited, std::nullopt);
-    EXPECT_EQ(&cache.roster(edited, std::nullopt), &roster);
+    const std::shared_ptr<const SpeakerRoster> roster = cache.roster(edited, std::nullopt);
+    EXPECT_EQ(cache.roster(edited, std::nullopt), roster);
     // An equal meeting in another object is the same input.
-    EXPECT_EQ(&cache.roster(std::make_shared<const Meeting>(meeting), std::nullopt), &roster);
+    EXPECT_EQ(cache.roster(std::make_shared<const Meeting>(meeting), std::nullopt), roster);
     // The meetings are held as given, not copied (by the hits and the roster), and the one
     // before is let go.
     EXPECT_EQ(edited.use_count(), 3);
@@ -129,6 +129,39 @@ TEST(MeetingRenderCache, theHitsPointIntoTheirMeetingAndKeepIt) {
     EXPECT_FALSE(held.expired());
     EXPECT_EQ(hits->front().segment().text, "budget talk");
     hits.reset();
+    EXPECT_TRUE(held.expired());
+}
+
+// A later version that reads alike (a note typed) takes over the roster and the hits made of
+// the one before, which point into it instead, and the one before is let go.
+TEST(MeetingRenderCache, aLaterVersionCarriesTheRosterAndTheHits) {
+    ManualClock clock;
+    PosixFileSystem files;
+    MeetingRenderCache cache(clock, files);
+    Meeting meeting = meetingTitled("Call");
+    for (const char* text : {"budget talk", "lunch talk"}) {
+        TranscriptSegment passage;
+        passage.text = text;
+        meeting.transcriptSegments.push_back(passage);
+    }
+    auto before = std::make_shared<const Meeting>(meeting);
+    const std::shared_ptr<const SpeakerRoster> roster = cache.roster(before, std::nullopt);
+    std::shared_ptr<const std::vector<TranscriptHit>> found = cache.hits(before, "lunch");
+    ASSERT_EQ(found->size(), 1u);
+    meeting.roughNotes = "Typed.";
+    const auto typed = std::make_shared<const Meeting>(meeting);
+    cache.carry(before, typed);
+    const std::weak_ptr<const Meeting> held = before;
+    before.reset();
+    EXPECT_FALSE(held.expired()) << "the hits handed out keep what they point into";
+    const std::shared_ptr<const std::vector<TranscriptHit>> carried = cache.hits(typed, "lunch");
+    EXPECT_NE(carried, found);
+    ASSERT_EQ(carried->size(), 1u);
+    EXPECT_EQ(&carried->front().segment(), &typed->transcriptSegments[1]);
+    EXPECT_EQ(cache.roster(typed, std::nullopt), roster);
+    EXPECT_EQ(carried, cache.hits(typed, "lunch"));
+    // Once the hits handed out go, nothing holds the version before.
+    found.reset();
     EXPECT_TRUE(held.expired());
 }
 

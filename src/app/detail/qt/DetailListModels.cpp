@@ -17,15 +17,17 @@ using namespace DetailValues;
 // --- Passages ----------------------------------------------------------------------------------
 
 void PassageListModel::assign(std::shared_ptr<const PassageList> list) {
-    std::vector<SharedPassageRow> rows;
+    std::vector<ListedPassage> rows;
     if (list) {
-        rows.reserve(list->rows.size());
-        for (const PassageRow& row : list->rows) rows.push_back({&row});
+        rows.reserve(list->size());
+        for (std::size_t i = 0; i < list->size(); ++i) rows.push_back({list.get(), i});
     }
     // Rows left as they were point into the list shown so far until they are rebased.
     const std::shared_ptr<const PassageList> previous = std::exchange(shown_, std::move(list));
+    madeFor_.reset();
     KeyedListModel::assign(rows);
     rebase(std::move(rows));
+    madeFor_.reset();
 }
 
 QHash<int, QByteArray> PassageListModel::roleNames() const {
@@ -55,8 +57,22 @@ int PassageListModel::rowOf(const QString& passageID) const {
     return index ? static_cast<int>(*index) : -1;
 }
 
-QVariant PassageListModel::value(const SharedPassageRow& shared, int role) const {
-    const PassageRow& row = *shared.row;
+std::optional<PassageRow> PassageListModel::passage(const QString& passageID) const {
+    const int row = rowOf(passageID);
+    if (row < 0) return std::nullopt;
+    return made(list()[static_cast<std::size_t>(row)]);
+}
+
+const PassageRow& PassageListModel::made(const ListedPassage& listed) const {
+    if (!madeFor_ || madeFor_->list != listed.list || madeFor_->index != listed.index) {
+        made_ = listed.list->row(listed.index);
+        madeFor_ = listed;
+    }
+    return made_;
+}
+
+QVariant PassageListModel::value(const ListedPassage& listed, int role) const {
+    const PassageRow& row = made(listed);
     switch (role) {
         case passageIDRole: return id(row.id);
         case pausesRole: {

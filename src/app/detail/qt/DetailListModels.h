@@ -2,8 +2,9 @@
 // that views keep their scroll position, their delegates and a material's loaded thumbnail
 // while the meeting changes: the transcript passages, the saved recordings, the materials and
 // the pinned moments. Rows are the plain rules' values; only value() converts them. The passage
-// model holds the presenter's shared list and points at its rows: a meeting of hundreds of
-// thousands of passages is not held twice.
+// model holds the presenter's shared list and points at its passages, making a passage's row
+// only when a view reads it: a meeting of hundreds of thousands of passages is not held twice,
+// and rows are made for those on screen.
 //
 // Threads: the main thread.
 #pragma once
@@ -13,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/base/qt/KeyedListModel.h"
 #include "app/detail/MaterialRow.h"
@@ -22,17 +24,18 @@
 
 namespace nolt {
 
-// A row of the shown passage list; rows are alike when their passages' rows are.
-struct SharedPassageRow {
-    const PassageRow* row = nullptr;
-    bool operator==(const SharedPassageRow& other) const { return row == other.row || *row == *other.row; }
+// A passage of the shown passage list, by its place; passages are alike when their rows show alike.
+struct ListedPassage {
+    const PassageList* list = nullptr;
+    std::size_t index = 0;
+    bool operator==(const ListedPassage& other) const { return list->sameRow(index, *other.list, other.index); }
 };
 
-struct SharedPassageRowKey {
-    const UUID& operator()(const SharedPassageRow& shared) const { return shared.row->id; }
+struct ListedPassageKey {
+    const UUID& operator()(const ListedPassage& listed) const { return listed.list->hit(listed.index).id(); }
 };
 
-class PassageListModel : public KeyedListModel<SharedPassageRow, SharedPassageRowKey> {
+class PassageListModel : public KeyedListModel<ListedPassage, ListedPassageKey> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Reached through App.meetingDetail.passages.")
@@ -64,12 +67,19 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     // The row of the passage `passageID`; -1 when it is not listed.
     Q_INVOKABLE int rowOf(const QString& passageID) const;
+    // The listed passage `passageID`'s row, valid while the list shown; none when it is not listed.
+    std::optional<PassageRow> passage(const QString& passageID) const;
 
 protected:
-    QVariant value(const SharedPassageRow& shared, int role) const override;
+    QVariant value(const ListedPassage& listed, int role) const override;
 
 private:
+    // The row of `listed`, made once for the roles a view reads of it in a row.
+    const PassageRow& made(const ListedPassage& listed) const;
+
     std::shared_ptr<const PassageList> shown_;
+    mutable std::optional<ListedPassage> madeFor_;
+    mutable PassageRow made_;
 };
 
 struct SavedRecordingKey {

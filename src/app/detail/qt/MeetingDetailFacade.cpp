@@ -356,7 +356,7 @@ TranscriptPaneValue transcriptValue(const TranscriptPane& pane, const PassageLis
     value.filter = text(passages.filter);
     value.findPlaceholder = text(PassageList::findPlaceholder);
     value.pinHelp = text(PassageRow::pinHelp);
-    value.passageCount = static_cast<int>(passages.rows.size());
+    value.passageCount = static_cast<int>(passages.size());
     value.noResults = text(passages.noResults);
     value.noResultsHint = text(PassageList::noResultsHint);
     return value;
@@ -763,15 +763,6 @@ const MaterialRow* materialRow(const std::optional<MeetingDetailPresenter::View>
     return found == view->materials.end() ? nullptr : &*found;
 }
 
-// The passage row of `passageID` in `view`, or null.
-const PassageRow* passageRow(const std::optional<MeetingDetailPresenter::View>& view, const QString& passageID) {
-    if (!view || !view->passages) return nullptr;
-    const std::optional<UUID> parsed = uuid(passageID);
-    if (!parsed) return nullptr;
-    const auto found = std::ranges::find(view->passages->rows, *parsed, &PassageRow::id);
-    return found == view->passages->rows.end() ? nullptr : &*found;
-}
-
 }  // namespace
 
 void MeetingDetailFacade::openMaterial(const QString& materialID) {
@@ -867,12 +858,13 @@ void MeetingDetailFacade::play(const QString& passageID) {
     withMeeting([&](const UUID& meetingID) { actions_.play(*passage, meetingID); });
 }
 void MeetingDetailFacade::useSpelling(const QString& passageID) {
-    if (const PassageRow* row = passageRow(view_, passageID); row && row->useSpellingEnabled) {
+    if (const std::optional<PassageRow> row = passages_.passage(passageID); row && row->useSpellingEnabled) {
         actions_.useSpelling(row->id, view_->meetingID);
     }
 }
 void MeetingDetailFacade::repair(const QString& passageID) {
-    if (const PassageRow* row = passageRow(view_, passageID); row && row->repairEnabled) actions_.repair(row->id);
+    if (const std::optional<PassageRow> row = passages_.passage(passageID); row && row->repairEnabled)
+        actions_.repair(row->id);
 }
 void MeetingDetailFacade::report(int problem, const QString& passageID) {
     const std::span<const PassageProblem> all = PassageProblem::allCases();
@@ -883,13 +875,13 @@ void MeetingDetailFacade::report(int problem, const QString& passageID) {
         [&](const UUID& meetingID) { actions_.report(all[static_cast<std::size_t>(problem)], *passage, meetingID); });
 }
 void MeetingDetailFacade::pin(const QString& passageID) {
-    if (const PassageRow* row = passageRow(view_, passageID); row && !row->pinned) {
+    if (const std::optional<PassageRow> row = passages_.passage(passageID); row && !row->pinned) {
         actions_.pin(row->id, view_->meetingID);
     }
 }
 void MeetingDetailFacade::confirm(const QString& passageID) {
     const std::optional<std::string>& key = services_.window.selectedEvidenceClaimKey.get();
-    if (const PassageRow* row = passageRow(view_, passageID); row && row->confirmEnabled && key) {
+    if (const std::optional<PassageRow> row = passages_.passage(passageID); row && row->confirmEnabled && key) {
         actions_.confirm(*key, row->id, view_->meetingID);
     }
 }

@@ -1,6 +1,6 @@
 // The detail pane's facades over the real store and app model: the passage list under
 // QAbstractItemModelTester as find and the speaker filter narrow it, one queued refresh for
-// many changes, the passage model pointing at the shown list's rows rather than copying them,
+// many changes, the passage model pointing at the shown list's passages rather than copying them,
 // typing notes leaving the passage list alone, the materials and their
 // thumbnails, the material details editor opened through the window's state, the full text in
 // the sides' names (built behind the passages only when read), and the header's folder, tag and template menus.
@@ -21,6 +21,7 @@
 #include "app/detail/qt/MeetingDetailFacade.h"
 #include "app/speakers/qt/SpeakerTagValue.h"
 #include "core/speakers/MeetingSpeakers.h"
+#include "core/transcript/TranscriptSearch.h"
 #include "support/app/qt/DetailFacadeParts.h"
 #include "support/qt/QtTestMain.h"
 
@@ -119,18 +120,30 @@ private slots:
         QCOMPARE(detail().header().title, QStringLiteral("Three"));
     }
 
-    void thePassageModelPointsAtTheShownListsRows() {
+    void thePassageModelPointsAtTheShownListsPassages() {
+        Meeting meeting;
+        for (const char* text : {"Welcome, everyone.", "We ship on Friday."}) {
+            TranscriptSegment passage;
+            passage.text = text;
+            meeting.transcriptSegments.push_back(passage);
+        }
+        const auto roster =
+            std::make_shared<const SpeakerRoster>(MeetingSpeakers::speakerRoster(meeting, std::nullopt));
+        const auto listOf = [&](const Meeting& listed) {
+            const auto held = std::make_shared<const Meeting>(listed);
+            return std::make_shared<const PassageList>(
+                PassageList::of(std::make_shared<const std::vector<TranscriptHit>>(TranscriptSearch::hits(*held, "")),
+                                {.meeting = held, .roster = roster}, "", std::nullopt));
+        };
         PassageListModel passages;
         QAbstractItemModelTester tester(&passages, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        auto first = std::make_shared<PassageList>();
-        for (const char* text : {"Welcome, everyone.", "We ship on Friday."}) {
-            first->rows.push_back(PassageRow{.id = UUID::random(), .text = text});
-        }
+        std::shared_ptr<const PassageList> first = listOf(meeting);
         const std::weak_ptr<const PassageList> before = first;
         passages.assign(first);
-        QCOMPARE(passages.list()[1].row, &first->rows[1]);
-        auto second = std::make_shared<PassageList>(*first);
-        second->rows[1].text = "We ship on Monday.";
+        QCOMPARE(passages.list()[1].list, first.get());
+        QCOMPARE(passages.list()[1].index, std::size_t(1));
+        meeting.transcriptSegments[1].text = "We ship on Monday.";
+        const std::shared_ptr<const PassageList> second = listOf(meeting);
         first.reset();
         QSignalSpy changed(&passages, &QAbstractItemModel::dataChanged);
         passages.assign(second);
@@ -139,9 +152,11 @@ private slots:
         QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 1);
         // The row left as it was no longer keeps the list shown before.
         QVERIFY(before.expired());
-        QCOMPARE(passages.list()[0].row, &second->rows[0]);
+        QCOMPARE(passages.list()[0].list, second.get());
         QCOMPARE(passages.data(passages.index(1), PassageListModel::textRole).toString(),
                  QStringLiteral("We ship on Monday."));
+        QCOMPARE(passages.passage(QString::fromStdString(meeting.transcriptSegments[1].id.text()))->text,
+                 "We ship on Monday.");
         passages.assign(nullptr);
         QCOMPARE(passages.rowCount(), 0);
     }
