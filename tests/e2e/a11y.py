@@ -376,6 +376,25 @@ def press(tree, args):
         raise Failure(f"{describe_target(args.name, args.role)} refused its action {names[index]}")
 
 
+# Qt's double-click interval, 400 ms, with a margin.
+DOUBLE_CLICK_SECONDS = 0.5
+
+
+def pointer_to(x, y):
+    """xdotool's words that move the pointer to (x, y) and wait until it is there. Its --sync
+    waits for the pointer to move, which one already there never does, and gives up only after
+    about 15 s (a panel's next folder often lists its entry where the last one was clicked): a
+    pointer already there is left where it is, once a click just before at the same spot can no
+    longer make this one its double click, as a person's next click there comes later too."""
+    shown = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True,
+                           check=True).stdout
+    at = dict(line.split("=", 1) for line in shown.split())
+    if (int(at["X"]), int(at["Y"])) == (x, y):
+        time.sleep(DOUBLE_CLICK_SECONDS)
+        return []
+    return ["mousemove", "--sync", str(x), str(y)]
+
+
 def click(tree, args, times=1):
     """Clicks the middle of the object with the mouse, for what offers no action of its own (the
     entries of Qt's own file panel), or as a person with a pointer does."""
@@ -383,7 +402,7 @@ def click(tree, args, times=1):
     x, y, width, height = (int(v) for v in node.proxy.GetExtents(0, dbus_interface=COMPONENT))
     if width <= 0 or height <= 0:
         raise Failure(f"{describe_target(args.name, args.role)} has no extent on the screen")
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+    subprocess.run(["xdotool", *pointer_to(x + width // 2, y + height // 2),
                     "click", "--repeat", str(times), "--delay", "80", "1"], check=True)
 
 
@@ -406,8 +425,7 @@ def click_colour(tree, args):
         for column in range(width):
             at = (row * width + column) * 3
             if pixels[at:at + 3] == wanted:
-                subprocess.run(["xdotool", "mousemove", "--sync", str(x + column + 1), str(y + row + 1), "click", "1"],
-                               check=True)
+                subprocess.run(["xdotool", *pointer_to(x + column + 1, y + row + 1), "click", "1"], check=True)
                 return
     raise Failure(f"{describe_target(args.name, args.role)} shows nothing in the colour #{args.colour}")
 

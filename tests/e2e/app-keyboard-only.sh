@@ -303,8 +303,10 @@ tab_to "Start recording"
 keys space
 wait_for_log '"event":"recording.start"'
 # The notes field, past the "My notes" and "Enhanced" switches of the same names.
+# A look for the focused field waits out its second on each switch; the focus's name asks at once.
 for _ in $(seq 40); do
-  [ "$(a11y_ask 1 focused --role text 2>/dev/null)" = "My notes" ] && break
+  [ "$(a11y_ask 1 focused 2>/dev/null)" = "My notes" ] &&
+    [ "$(a11y_ask 1 focused --role text 2>/dev/null)" = "My notes" ] && break
   keys Tab
   sleep 0.2
 done

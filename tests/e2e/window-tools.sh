@@ -210,10 +210,18 @@ wait_for_focus() {
 }
 
 tab_to() {
+  local focused before
+  focused="$(a11y_ask 1 focused 2>/dev/null)" || focused=""
   for _ in $(seq 40); do
-    [ "$(a11y_ask 1 focused 2>/dev/null)" = "$1" ] && return 0
+    [ "$focused" = "$1" ] && return 0
     keys "${2:-Tab}"
-    sleep 0.2
+    # The key was taken once the focus has left where it was; one that stays (the only control,
+    # or the next of the same name) is taken as it is after a few looks.
+    before="$focused"
+    for _ in 1 2 3 4 5; do
+      focused="$(a11y_ask 1 focused 2>/dev/null)" || focused=""
+      [ "$focused" = "$before" ] || break
+    done
   done
   wait_for_focus "$1"
 }
