@@ -94,6 +94,8 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     result.meetingsRead = static_cast<int>(library.meetings.size());
     std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);
+    result.fingerprints = std::move(library.fingerprints);
+    for (const auto& [id, changed] : toSave) result.fingerprints.erase(id);
     if (request.firstLoad) {
         std::ranges::move(InterruptedImports::recoverFolders(files, repository, library.foldersWithoutMeeting,
                                                              request.now, result.notices),
