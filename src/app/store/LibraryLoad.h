@@ -75,7 +75,8 @@ struct Result {
     // The device-local states on disk, by meeting.
     std::map<UUID, MeetingLocalState> localStates;
     // The fingerprint each meeting's file had when it was read, for the meetings listed as read
-    // (none that migration or recovery changed): MeetingRepository::Library::fingerprints.
+    // (none that migration or recovery changed, none whose identifier two folders share):
+    // MeetingRepository::Library::fingerprints.
     std::map<UUID, LibraryReader::Fingerprint> fingerprints;
     // Every notice of reading, in the order met: the settings, the folder list, the meetings
     // (each naming its meeting).

@@ -88,7 +88,7 @@ public:
         std::vector<std::string> foldersWithoutMeeting;
         // The fingerprint the "meeting.json" of each meeting had when it was opened to be read,
         // for the meetings read straight from that file: as long as the file keeps it, the
-        // meeting is what the file holds.
+        // meeting is what the file holds. Of two folders with one identifier, the one read last.
         std::map<UUID, LibraryReader::Fingerprint> fingerprints;
     };
 

@@ -115,13 +115,18 @@ TEST_F(MeetingStoreLoading, aMeetingLeftRecordingIsRepairedWritingOnlyItsLocalSt
 }
 
 // The meetings listed as read, for the search index's first sync: with the fingerprint their file
-// had, and never one that recovery changed or an edit replaced since.
+// had, and never one that recovery changed, an edit replaced since or two folders hold.
 TEST_F(MeetingStoreLoading, theMeetingsListedAsReadComeWithTheirFilesFingerprintsUntilChanged) {
     const Meeting kept = meetingAt(0, "Kept");
     Meeting edited = meetingAt(-60, "Edited");
     const Meeting left = meetingAt(-120, "Crashed");
     for (const Meeting* meeting : {&kept, static_cast<const Meeting*>(&edited), &left}) writer.write(*meeting);
     put(stateFile(left.id), R"js({"schemaVersion":2,"state":"recording"})js");
+    // Two folders holding one meeting: neither copy can be told to be the other's file.
+    const Meeting twice = meetingAt(-180, "Twice");
+    writer.write(twice);
+    put(writer.meetingFolder(twice.id).parent_path() / "Twice copy" / "meeting.json",
+        test::readFile(meetingFile(twice.id)));
     open();
     store->finishWrites();
 
