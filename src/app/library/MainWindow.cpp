@@ -75,8 +75,8 @@ void MainWindow::listSelected(const std::optional<UUID>& id) {
 
 void MainWindow::windowShown() {
     tasks_.spawn([this]() -> Task<void> { co_await services_.model.fingerprintAllAudio(); });
-    // The first sync reads every meeting: it waits for the library's own read, which the window
-    // usually comes before, instead of taking a core from it.
+    // The first sync takes every meeting the library's own read decoded, instead of reading its
+    // file again: it waits for that read, which the window usually comes before.
     if (services_.store.loading().get()) {
         libraryRead_ = services_.store.loading().observe([this](bool loading) {
             if (loading) return;

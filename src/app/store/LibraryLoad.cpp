@@ -94,6 +94,13 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
     result.meetingsRead = static_cast<int>(library.meetings.size());
     std::ranges::move(library.notices, std::back_inserter(result.notices));
     result.localStates = std::move(library.localStates);
+    // A meeting is taken as read only where it alone can be what its file holds.
+    result.fingerprints = std::move(library.fingerprints);
+    for (const auto& [id, changed] : toSave) result.fingerprints.erase(id);
+    std::set<UUID> seen;
+    for (const std::shared_ptr<Meeting>& meeting : library.meetings) {
+        if (!seen.insert(meeting->id).second) result.fingerprints.erase(meeting->id);
+    }
     if (request.firstLoad) {
         std::ranges::move(InterruptedImports::recoverFolders(files, repository, library.foldersWithoutMeeting,
                                                              request.now, result.notices),

@@ -19,6 +19,7 @@
 #include "core/capture/AudioFileOpener.h"
 #include "core/model/Meeting.h"
 #include "core/storage/FolderDirectory.h"
+#include "core/storage/LibraryReader.h"
 #include "core/storage/MeetingLocalState.h"
 #include "core/storage/MeetingRepository.h"
 #include "core/storage/StorageError.h"
@@ -49,6 +50,12 @@ struct Request {
     std::stop_token stop;
 };
 
+// A listed meeting as a load read it, with the fingerprint its file had then.
+struct AsRead {
+    LibraryReader::Fingerprint fingerprint;
+    MeetingList::Entry meeting;
+};
+
 // A meeting that migration or launch recovery changed, to be saved once the list is shown.
 struct ToSave {
     UUID id;
@@ -67,6 +74,10 @@ struct Result {
     std::vector<MeetingList::Entry> meetings;
     // The device-local states on disk, by meeting.
     std::map<UUID, MeetingLocalState> localStates;
+    // The fingerprint each meeting's file had when it was read, for the meetings listed as read
+    // (none that migration or recovery changed, none whose identifier two folders share):
+    // MeetingRepository::Library::fingerprints.
+    std::map<UUID, LibraryReader::Fingerprint> fingerprints;
     // Every notice of reading, in the order met: the settings, the folder list, the meetings
     // (each naming its meeting).
     std::vector<std::string> notices;

@@ -33,9 +33,10 @@ bool sameIDs(const MeetingList& asked, const MeetingList& meetings) {
 LibrarySearchService::LibrarySearchService(MainLoop& loop, std::filesystem::path root, FileSystem& files,
                                            const Published<MeetingList>& meetings,
                                            std::function<FolderDirectory()> folders, SerialQueue* scorer,
-                                           std::function<std::optional<std::string>()> yourName)
+                                           std::function<std::optional<std::string>()> yourName,
+                                           std::function<std::vector<LibraryLoad::AsRead>()> asRead)
     : reader_(std::move(root), readRetries, readRetryDelay, files), meetings_(meetings), folders_(std::move(folders)),
-      yourName_(std::move(yourName)), status_(Status{}),
+      yourName_(std::move(yourName)), asRead_(std::move(asRead)), status_(Status{}),
       worker_("app.nolt.Nolt.library-index", SerialQueue::Priority::utility),
       ownScorer_(scorer ? std::nullopt : std::make_optional<SerialQueue>("app.nolt.Nolt.library-search")),
       scorer_(scorer ? *scorer : *ownScorer_), scope_(loop),
@@ -105,7 +106,7 @@ Task<void> LibrarySearchService::prepareInBackground() {
 
 std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearchService::syncOnWorker(
     WorkerState& state, const LibraryReader& reader, std::shared_ptr<LibraryIndex> lookup, bool rebuild,
-    std::stop_token stop) {
+    const LibraryIndex::HeldMeetings& held, std::stop_token stop) {
     // Only the service's end stops a job, and nobody waits for its outcome then.
     const auto stopped = [] { return std::unexpected(LibraryIndex::Failure::interrupted()); };
     if (stop.stop_requested()) return stopped();
@@ -118,7 +119,7 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
         state.writer = std::move(*opened);
     }
     LibraryIndex::Result<LibraryIndex::SyncReport> report =
-        rebuild ? state.writer->rebuild(stop) : state.writer->sync(stop);
+        rebuild ? state.writer->rebuild(stop) : state.writer->sync(stop, held);
     if (!report) return std::unexpected(report.error());
     // The writer waits for the next burst of edits, which reads few pages: it keeps none.
     state.writer->releaseMemory();
@@ -143,7 +144,8 @@ std::expected<LibrarySearchService::Synced, LibraryIndex::Failure> LibrarySearch
 Task<LibrarySearchService::SyncResult> LibrarySearchService::sync(bool rebuild) {
     // A named job: g++ 12 destroys a capturing temporary twice inside a co_await expression.
     auto job = [state = workerState_, reader = reader_, lookup = narrowing_.lookup, rebuild,
-                stop = stopping_.get_token()] { return syncOnWorker(*state, reader, lookup, rebuild, stop); };
+                held = rebuild ? LibraryIndex::HeldMeetings() : heldMeetings(),
+                stop = stopping_.get_token()] { return syncOnWorker(*state, reader, lookup, rebuild, held, stop); };
     std::expected<Synced, LibraryIndex::Failure> outcome = co_await runOn(worker_, std::move(job));
     if (!outcome) {
         narrowing_.lookup.reset();
@@ -159,6 +161,20 @@ Task<LibrarySearchService::SyncResult> LibrarySearchService::sync(bool rebuild) 
 }
 
 Task<LibrarySearchService::SyncResult> LibrarySearchService::rebuild() { return sync(true); }
+
+LibraryIndex::HeldMeetings LibrarySearchService::heldMeetings() const {
+    // Once a sync succeeded the index holds every meeting as read, and a later one reads only
+    // files written since.
+    LibraryIndex::HeldMeetings held;
+    if (!asRead_ || narrowing_.lookup) return held;
+    for (LibraryLoad::AsRead& read : asRead_()) {
+        const UUID id = read.meeting->id;
+        held.insert_or_assign(id, LibraryIndex::HeldMeeting{read.fingerprint, [meeting = std::move(read.meeting)] {
+                                                                return LibraryMeeting::of(*meeting);
+                                                            }});
+    }
+    return held;
+}
 
 const std::vector<MeetingSearchResult>& LibrarySearchService::results(const MeetingList& meetings,
                                                                       std::string_view query) {

@@ -37,6 +37,7 @@
 
 #include "app/base/Published.h"
 #include "app/base/Subscription.h"
+#include "app/store/LibraryLoad.h"
 #include "app/store/MeetingSearchCache.h"
 #include "app/store/MeetingSearchResult.h"
 #include "app/store/MeetingSearchSnapshot.h"
@@ -86,9 +87,13 @@ public:
     // `scorer` scores the asks, the service's own queue when none; it must outlive the service.
     // `yourName` gives the user's name, which the excerpts of transcript lines call the own
     // microphone by ("You" without one).
+    // `asRead` gives the listed meetings that are still as the store read them from their files
+    // (MeetingStore::meetingsAsRead); until a sync succeeds, each sync takes those from it
+    // instead of reading and decoding their files again.
     LibrarySearchService(MainLoop& loop, std::filesystem::path root, FileSystem& files,
                          const Published<MeetingList>& meetings, std::function<FolderDirectory()> folders,
-                         SerialQueue* scorer = nullptr, std::function<std::optional<std::string>()> yourName = {});
+                         SerialQueue* scorer = nullptr, std::function<std::optional<std::string>()> yourName = {},
+                         std::function<std::vector<LibraryLoad::AsRead>()> asRead = {});
     ~LibrarySearchService();
     LibrarySearchService(const LibrarySearchService&) = delete;
     LibrarySearchService& operator=(const LibrarySearchService&) = delete;
@@ -180,10 +185,11 @@ private:
         std::optional<std::string> yourName;
     };
 
-    [[nodiscard]] static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(WorkerState& state,
-                                                                                   const LibraryReader& reader,
-                                                                                   std::shared_ptr<LibraryIndex> lookup,
-                                                                                   bool rebuild, std::stop_token stop);
+    [[nodiscard]] static std::expected<Synced, LibraryIndex::Failure> syncOnWorker(
+        WorkerState& state, const LibraryReader& reader, std::shared_ptr<LibraryIndex> lookup, bool rebuild,
+        const LibraryIndex::HeldMeetings& held, std::stop_token stop);
+    // The meetings a sync takes instead of their files: those `asRead_` gives, before a sync succeeded.
+    LibraryIndex::HeldMeetings heldMeetings() const;
     Task<SyncResult> sync(bool rebuild);
     Task<void> syncInBackground();
     // Prepares, on the worker, the meetings the search has not prepared yet, so that the first
@@ -203,6 +209,7 @@ private:
     const Published<MeetingList>& meetings_;
     std::function<FolderDirectory()> folders_;
     std::function<std::optional<std::string>()> yourName_;
+    std::function<std::vector<LibraryLoad::AsRead>()> asRead_;
     Published<Status> status_;
     std::shared_ptr<WorkerState> workerState_ = std::make_shared<WorkerState>();
     Narrowing narrowing_;

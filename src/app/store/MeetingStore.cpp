@@ -96,6 +96,12 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
     if (!result.notices.empty()) showNotices(std::move(result.notices));
     folders_.set(std::move(result.folders));
     savedLocalStates_ = std::move(result.localStates);
+    asRead_.clear();
+    for (const MeetingList::Entry& meeting : result.meetings) {
+        if (const auto read = result.fingerprints.find(meeting->id); read != result.fingerprints.end()) {
+            asRead_.insert_or_assign(meeting->id, std::pair(read->second, std::weak_ptr<const Meeting>(meeting)));
+        }
+    }
 
     // Meetings made while loading stay in front; the loaded copy of one of them is dropped.
     std::vector<MeetingList::Entry> entries = meetings_.get().entries();
@@ -126,6 +132,20 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
     select(meetings_.get().empty() ? std::nullopt : std::optional(meetings_.get().front().id));
     selectingLoaded_ = false;
     loading_.set(false);
+}
+
+std::vector<LibraryLoad::AsRead> MeetingStore::meetingsAsRead() {
+    std::vector<LibraryLoad::AsRead> found;
+    std::unordered_map<UUID, std::pair<LibraryReader::Fingerprint, std::weak_ptr<const Meeting>>> kept;
+    for (const MeetingList::Entry& meeting : meetings_.get().entries()) {
+        const auto read = asRead_.find(meeting->id);
+        // The very copy that was read: an edit replaces it in the list.
+        if (read == asRead_.end() || read->second.second.lock() != meeting) continue;
+        found.push_back({read->second.first, meeting});
+        kept.insert(asRead_.extract(read));
+    }
+    asRead_ = std::move(kept);
+    return found;
 }
 
 void MeetingStore::saveRecovered(const std::vector<LibraryLoad::ToSave>& toSave) {

@@ -57,6 +57,7 @@
 #include "core/model/MeetingCaptureMode.h"
 #include "core/storage/ArchiveError.h"
 #include "core/storage/FolderDirectory.h"
+#include "core/storage/LibraryReader.h"
 #include "core/storage/MeetingAttachmentFile.h"
 #include "core/storage/MeetingLocalState.h"
 #include "core/storage/MeetingRepository.h"
@@ -72,6 +73,8 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace nolt {
@@ -112,6 +115,10 @@ public:
 
     // Every meeting, newest createdAt first after a load; changed only by the store.
     const Published<MeetingList>& meetings() const { return meetings_; }
+    // The listed meetings that are still as the last load read them from their files, for a
+    // reader of those files that then need not read them again (the search index's first sync).
+    // Forgets the meetings changed or gone since.
+    std::vector<LibraryLoad::AsRead> meetingsAsRead();
     const Published<AppSettings>& settings() const { return settings_; }
     const Published<std::optional<UUID>>& selectedID() const { return selectedID_; }
     // Soft-deleted folders included.
@@ -305,6 +312,9 @@ private:
 
     std::set<UUID> pendingSaveIDs_;
     std::map<UUID, MeetingLocalState> savedLocalStates_;
+    // The meetings of the last load with their files' fingerprints (meetingsAsRead); not owned,
+    // so an edited meeting's copy as read is freed with it.
+    std::unordered_map<UUID, std::pair<LibraryReader::Fingerprint, std::weak_ptr<const Meeting>>> asRead_;
     bool settingsFileIsLegacy_ = false;
     bool savesHeld_ = false;
     // Counts loads, so that the result of one superseded by a reload is dropped.

@@ -21,8 +21,9 @@ FileSystem::Path folderOf(const FileSystem::Path& path) {
     return parent.empty() ? FileSystem::Path(".") : parent;
 }
 
-// The whole content of an opened file, at most `maxBytes`.
-std::expected<std::string, FileError> readWhole(ReadableFile& source, std::uint64_t maxBytes) {
+}  // namespace
+
+std::expected<std::string, FileError> FileSystem::readWhole(ReadableFile& source, std::uint64_t maxBytes) {
     const FileSystem::Path& path = source.path();
     if (source.status().size > maxBytes) {
         return std::unexpected(FileError::refused(FileOperation::read, FileErrorReason::tooLarge, path));
@@ -53,8 +54,6 @@ std::expected<std::string, FileError> readWhole(ReadableFile& source, std::uint6
     }
     return content;
 }
-
-}  // namespace
 
 std::expected<std::string, FileError> FileSystem::readFile(const Path& path, std::uint64_t maxBytes) {
     auto file = openForReading(path, SymbolicLinks::follow);

@@ -182,6 +182,9 @@ public:
     // `maxBytes` fails with reason tooLarge, judged by its size before anything is read (and
     // again while reading, should it grow).
     [[nodiscard]] std::expected<std::string, FileError> readFile(const Path& path, std::uint64_t maxBytes);
+    // The whole content of a file opened for reading, as readFile reads it: for a reader that
+    // keeps the file's status at its opening too.
+    [[nodiscard]] static std::expected<std::string, FileError> readWhole(ReadableFile& source, std::uint64_t maxBytes);
 
     // Replaces `path` with `bytes` in one step: writes a hidden temporary file in the same
     // folder (".<name>.tmp-<16 random hex digits>", exclusive create with `mode`), fsyncs and

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -222,6 +223,17 @@ public:
     // the meeting at hand, committing the meetings written so far: every row stays whole, and
     // the meetings not reached are found changed by the next sync.
     [[nodiscard]] Result<SyncReport> sync(std::stop_token stop = {});
+    // A meeting the caller holds as decoded from its file when the file had `fingerprint`: a sync
+    // that finds the file still so takes the meeting from `meeting` instead of reading and
+    // decoding the file again (the app's store holds every meeting it read). `meeting` runs on
+    // the syncing thread; none from it, or a file changed since, and the file is read.
+    struct HeldMeeting {
+        LibraryReader::Fingerprint fingerprint;
+        std::function<std::optional<LibraryMeeting>()> meeting;
+    };
+    using HeldMeetings = std::unordered_map<UUID, HeldMeeting>;
+    // The same, taking the meetings `held` gives that are still as their files hold them.
+    [[nodiscard]] Result<SyncReport> sync(std::stop_token stop, const HeldMeetings& held);
     // Indexes every meeting again, replacing the whole content in one transaction: other
     // connections see the old index until the new one is complete. A stop rolls the
     // transaction back, leaving the old content.
@@ -293,7 +305,8 @@ private:
     template <class Body>
     auto perform(Body&& body) -> decltype(body(std::declval<SQLiteDatabase&>()));
 
-    [[nodiscard]] Result<SyncReport> syncLocked(bool fullRebuild, std::stop_token stop = {});
+    [[nodiscard]] Result<SyncReport> syncLocked(bool fullRebuild, std::stop_token stop = {},
+                                                const HeldMeetings& held = {});
     [[nodiscard]] Result<SyncReport> rebuildLocked(SQLiteDatabase& database, std::stop_token stop);
     [[nodiscard]] Result<std::unordered_map<UUID, Stored>> indexedFingerprints(SQLiteDatabase& database);
     // The indexed fingerprints, read again only when the file changed since they were last read.

@@ -125,6 +125,15 @@ const std::vector<std::string>& linkInserts() {
     return {};
 }
 
+// The meeting the caller holds for the entry's file as it is now, if any.
+std::optional<LibraryMeeting> heldMeeting(const LibraryIndex::HeldMeetings& held, const LibraryReader::Entry& entry) {
+    const auto found = held.find(entry.id);
+    if (found == held.end() || found->second.fingerprint != entry.fingerprint || !found->second.meeting) {
+        return std::nullopt;
+    }
+    return found->second.meeting();
+}
+
 // Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT", rolling back when any step fails.
 template <class Work>
 [[nodiscard]] std::expected<void, Failure> inTransaction(SQLiteDatabase& database, Work&& work) {
@@ -143,9 +152,11 @@ template <class Work>
 
 }  // namespace
 
-LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::sync(std::stop_token stop) {
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::sync(std::stop_token stop) { return sync(stop, {}); }
+
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::sync(std::stop_token stop, const HeldMeetings& held) {
     std::lock_guard lock(mutex_);
-    Result<SyncReport> report = syncLocked(false, stop);
+    Result<SyncReport> report = syncLocked(false, stop, held);
     if (report) {
         return report;
     }
@@ -180,7 +191,8 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::rebuild(std::stop_t
     return syncLocked(true, stop);
 }
 
-LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool fullRebuild, std::stop_token stop) {
+LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool fullRebuild, std::stop_token stop,
+                                                                        const HeldMeetings& held) {
     if (!database_) {
         return std::unexpected(Failure{SQLITE_MISUSE, "index closed"});
     }
@@ -241,7 +253,10 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
                 break;
             }
             const LibraryReader::Entry& entry = *candidates[i];
-            std::optional<LibraryMeeting> meeting = reader_.meeting(entry.url);
+            std::optional<LibraryMeeting> meeting = heldMeeting(held, entry);
+            if (!meeting) {
+                meeting = reader_.meeting(entry.url);
+            }
             if (!meeting || meeting->id != entry.id) {
                 ++report.unreadable;
                 unreadable_[entry.id] = entry.fingerprint;

@@ -27,6 +27,8 @@
 
 namespace nolt {
 
+class Meeting;
+
 struct LibraryMeeting {
     // One timed transcript passage; every key is required.
     struct Passage {
@@ -168,6 +170,14 @@ struct LibraryMeeting {
     // The same, taking the text: it is released once parsed (JSONDocument::parseTaking), so a
     // large document is never held as text beside its parsed form and its projection.
     [[nodiscard]] static std::expected<LibraryMeeting, JSONError> decodeTaking(std::string bytes);
+    // The projection of a meeting the app's store read, as fromJSON gives it for the document
+    // the meeting was read from, without that document's bytes: a reader that has the meeting at
+    // hand need not read and parse its file again. None for a meeting read from an older format
+    // or holding records it could not read, where the document says more than the meeting. The
+    // store's own defaults stand where a document lacks a value the app always writes (its
+    // creation time, its generated transcript, its template) or holds a capture mode this
+    // version does not know.
+    [[nodiscard]] static std::optional<LibraryMeeting> of(const Meeting& meeting);
 
     // The meeting's date: its start, else its creation.
     Timestamp date() const { return startedAt.value_or(createdAt); }

@@ -98,8 +98,12 @@ std::optional<LibraryReader::Fingerprint> LibraryReader::fingerprint(const Path&
     if (!status || !status->isRegular()) {
         return std::nullopt;
     }
+    return fingerprint(*status);
+}
+
+LibraryReader::Fingerprint LibraryReader::fingerprint(const FileStatus& status) {
     return Fingerprint{
-        .modified = status->modified, .size = static_cast<std::int64_t>(status->size), .inode = status->inode};
+        .modified = status.modified, .size = static_cast<std::int64_t>(status.size), .inode = status.inode};
 }
 
 std::optional<LibraryMeeting> LibraryReader::meeting(const Path& url) const {

@@ -86,6 +86,8 @@ public:
     std::vector<Entry> entries() const;
     // stat(2) of the file, links followed; nothing unless it is a regular file.
     static std::optional<Fingerprint> fingerprint(const Path& file, FileSystem& files);
+    // The fingerprint of a file's status.
+    static Fingerprint fingerprint(const FileStatus& status);
 
     // The meeting document at `url`: nothing at once when no item is there or its folder is
     // refused (MeetingFolderLinks); otherwise up to 1 + `retries` attempts with a pause before

@@ -45,6 +45,7 @@
 #include "core/model/Meeting.h"
 #include "core/storage/DocumentCoding.h"
 #include "core/storage/FolderDirectory.h"
+#include "core/storage/LibraryReader.h"
 #include "core/storage/LibraryWriteLock.h"
 #include "core/storage/MeetingLocalState.h"
 #include "core/storage/StorageError.h"
@@ -85,6 +86,10 @@ public:
         // The names of the folders of "meetings/" that hold neither a meeting document (nor its
         // backup) nor a tombstone: what an interrupted import or recording can leave.
         std::vector<std::string> foldersWithoutMeeting;
+        // The fingerprint the "meeting.json" of each meeting had when it was opened to be read,
+        // for the meetings read straight from that file: as long as the file keeps it, the
+        // meeting is what the file holds. Of two folders with one identifier, the one read last.
+        std::map<UUID, LibraryReader::Fingerprint> fingerprints;
     };
 
     // A document read with its backup: the value when one of the two could be used, and the

@@ -28,7 +28,8 @@ constexpr std::size_t kMeetingsPerReader = 250;
 // `listed` gets the folder's names (hidden ones included) with the meeting. Nothing for any
 // other folder: the caller reads that one with every check and fallback.
 std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::path& folder,
-                                    std::optional<std::vector<std::string>>& listed) {
+                                    std::optional<std::vector<std::string>>& listed,
+                                    std::optional<LibraryReader::Fingerprint>& fingerprint) {
     const std::expected<OpenFolder, FileError> opened = files.openFolder(folder);
     if (!opened) {
         return std::nullopt;
@@ -41,14 +42,20 @@ std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::pa
         !files.openForReadingIn(*opened, "meeting.backup.json")) {
         return std::nullopt;
     }
-    std::expected<std::string, FileError> bytes =
-        files.readFileIn(*opened, std::string(kMeetingDocumentName), DocumentCoding::maximumDocumentBytes);
+    std::expected<std::unique_ptr<ReadableFile>, FileError> file =
+        files.openForReadingIn(*opened, std::string(kMeetingDocumentName));
+    if (!file) {
+        return std::nullopt;
+    }
+    std::expected<std::string, FileError> bytes = FileSystem::readWhole(**file, DocumentCoding::maximumDocumentBytes);
     if (!bytes) {
         return std::nullopt;
     }
     std::optional<Meeting> meeting = DocumentCoding::decodedTaking<Meeting>(std::move(*bytes)).record;
     if (meeting) {
         listed = std::move(*names);
+        // A change while it was read moves the file's time past the one it was opened with.
+        fingerprint = LibraryReader::fingerprint((*file)->status());
     }
     return meeting;
 }
@@ -102,6 +109,7 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
         library.deletedMeetingIDs.merge(part.deletedMeetingIDs);
         std::ranges::move(part.notices, std::back_inserter(library.notices));
         std::ranges::move(part.foldersWithoutMeeting, std::back_inserter(library.foldersWithoutMeeting));
+        library.fingerprints.merge(part.fingerprints);
     }
     return library;
 }
@@ -119,7 +127,8 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
         }
         const Path folder = meetingsRoot() / name;
         std::optional<std::vector<std::string>> listed;
-        std::optional<Meeting> meeting = usualMeeting(*files_, folder, listed);
+        std::optional<LibraryReader::Fingerprint> fingerprint;
+        std::optional<Meeting> meeting = usualMeeting(*files_, folder, listed, fingerprint);
         if (!meeting) {
             // Before the tombstone: emptying a deleted folder must never reach through a link.
             if (MeetingFolderLinks::refused(*files_, root_, folder)) {
@@ -154,6 +163,7 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
             applyLocalState(*meeting, library);
         }
         if (each) each(*meeting, folderOf(*meeting, name, std::move(listed)));
+        if (fingerprint) library.fingerprints.insert_or_assign(meeting->id, *fingerprint);
         // A meeting is a few kilobytes of fields: moved once, here beside the reading.
         library.meetings.push_back(std::make_shared<Meeting>(std::move(*meeting)));
     }

@@ -129,6 +129,41 @@ TEST_F(SearchFixture, theIndexReadsTheLibraryThroughItsFileSystem) {
     EXPECT_EQ(service->status().get().meetings, 1);
 }
 
+// The first sync takes the meetings the store holds as it read them instead of reading their
+// files: with no file readable, a meeting whose file is as it was read is still indexed, and one
+// whose file was written since is read from that file, which now fails.
+TEST_F(SearchFixture, theFirstSyncTakesTheMeetingsHeldAsReadAndReadsAFileWrittenSince) {
+    store({savedMeeting("Budget review", 10), savedMeeting("Team lunch", 20)});
+    std::vector<LibraryLoad::AsRead> asRead;
+    for (const MeetingList::Entry& meeting : meetings.get().entries()) {
+        asRead.push_back({*LibraryReader::fingerprint(files.meetingFile(meeting->id), test::diskFiles()), meeting});
+    }
+    files.write(meetings.get()[1]);
+    PosixFileSystem disk;
+    FaultInjectingFileSystem through(disk);
+    through.failFrom(FileOperation::read, 1);
+    int asked = 0;
+    service = std::make_unique<LibrarySearchService>(
+        loop, library.path(), through, meetings, [] { return FolderDirectory{}; }, nullptr, nullptr,
+        [&] {
+            ++asked;
+            return asRead;
+        });
+    service->start();
+    waitForStatus(LibrarySearchService::Status::Kind::ready);
+    EXPECT_EQ(service->status().get().meetings, 1);
+    EXPECT_EQ(asked, 1);
+    // Once a sync succeeded, the later ones read only the files written since.
+    const std::int64_t revision = service->revision();
+    Meeting edited = meetings.get()[0];
+    edited.title = "Budget plan";
+    meetings.set(MeetingList::of({edited, meetings.get()[1]}));
+    loop.advance(LibrarySearchService::debounceSeconds);
+    // The change, then the sync it schedules.
+    waitForRevision(revision + 2);
+    EXPECT_EQ(asked, 1);
+}
+
 // The index file is the library's one: what the search service syncs, the ask engine reads, and
 // it finds the statements of the meetings' notes there.
 TEST_F(SearchFixture, theSyncedIndexHoldsTheStatementsOtherReadersAskFor) {

@@ -4,7 +4,9 @@
 #include "core/storage/DocumentCoding.h"
 #include "support/HeldWorkers.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -110,6 +112,40 @@ TEST_F(MeetingStoreLoading, aMeetingLeftRecordingIsRepairedWritingOnlyItsLocalSt
     EXPECT_TRUE(test::readFile(stateFile(left.id)).starts_with(R"js({"schemaVersion":2,"state":"failed","error":)js"));
     EXPECT_EQ(test::readFile(meetingFile(left.id)), document);
     EXPECT_NE(events("library.loaded")[0].find(R"("recovered":1)"), std::string::npos);
+}
+
+// The meetings listed as read, for the search index's first sync: with the fingerprint their file
+// had, and never one that recovery changed, an edit replaced since or two folders hold.
+TEST_F(MeetingStoreLoading, theMeetingsListedAsReadComeWithTheirFilesFingerprintsUntilChanged) {
+    const Meeting kept = meetingAt(0, "Kept");
+    Meeting edited = meetingAt(-60, "Edited");
+    const Meeting left = meetingAt(-120, "Crashed");
+    for (const Meeting* meeting : {&kept, static_cast<const Meeting*>(&edited), &left}) writer.write(*meeting);
+    put(stateFile(left.id), R"js({"schemaVersion":2,"state":"recording"})js");
+    // Two folders holding one meeting: neither copy can be told to be the other's file.
+    const Meeting twice = meetingAt(-180, "Twice");
+    writer.write(twice);
+    put(writer.meetingFolder(twice.id).parent_path() / "Twice copy" / "meeting.json",
+        test::readFile(meetingFile(twice.id)));
+    open();
+    store->finishWrites();
+
+    const auto asRead = [&] {
+        std::map<UUID, LibraryReader::Fingerprint> found;
+        for (const LibraryLoad::AsRead& read : store->meetingsAsRead()) {
+            // The listed copy itself, not a copy of it.
+            EXPECT_TRUE(std::ranges::find(store->meetings().get().entries(), read.meeting) !=
+                        store->meetings().get().entries().end());
+            found[read.meeting->id] = read.fingerprint;
+        }
+        return found;
+    };
+    const auto fingerprint = [&](const UUID& id) { return *LibraryReader::fingerprint(meetingFile(id), posix); };
+    EXPECT_EQ(asRead(), (std::map<UUID, LibraryReader::Fingerprint>{{kept.id, fingerprint(kept.id)},
+                                                                    {edited.id, fingerprint(edited.id)}}));
+    edited.title = "Edited again";
+    store->update(edited, Timing::immediate);
+    EXPECT_EQ(asRead(), (std::map<UUID, LibraryReader::Fingerprint>{{kept.id, fingerprint(kept.id)}}));
 }
 
 TEST_F(MeetingStoreLoading, aRecordingFoundInAMeetingsFolderIsWrittenIntoItsDocument) {

@@ -1,5 +1,9 @@
 #include "core/index/LibraryIndex.h"
 
+#include "core/json/JSONDocument.h"
+#include "core/json/JSONWriter.h"
+#include "core/model/Meeting.h"
+
 #include "IndexTestLibrary.h"
 #include "core/storage/StorageTestSupport.h"
 #include "support/DiskFiles.h"
@@ -176,7 +180,8 @@ TEST_F(LibraryIndexSyncTest, ARebuildIndexesEverythingAgainAsNew) {
     EXPECT_EQ(definitions(), made);
 }
 
-TEST_F(LibraryIndexSyncTest, AMeetingBecomesItsRowsAndEntriesInOrder) {
+// A meeting with an entry of every kind, a confirmed statement and a demo recording.
+test::TestMeeting everyKindOfEntry() {
     test::TestMeeting meeting;
     meeting.title = "   ";
     meeting.startedAt = Timestamp(800'000'000);
@@ -192,10 +197,15 @@ TEST_F(LibraryIndexSyncTest, AMeetingBecomesItsRowsAndEntriesInOrder) {
     meeting.evidence = {{"k0", passage}};
     meeting.questions = {{UUID::random(), "Who writes?", "  "}, {UUID::random(), "When?", "Friday"}};
     meeting.attachments = {{UUID::random(), "Slides.pdf", "Q3 plan", std::nullopt}};
+    return meeting;
+}
+
+TEST_F(LibraryIndexSyncTest, AMeetingBecomesItsRowsAndEntriesInOrder) {
+    const test::TestMeeting meeting = everyKindOfEntry();
     library_.write(meeting);
     sync();
 
-    const std::string pid = passage.text();
+    const std::string pid = meeting.passages[0].id.text();
     const std::string q1 = meeting.questions[0].id.text();
     const std::string q2 = meeting.questions[1].id.text();
     const std::string att = meeting.attachments[0].id.text();
@@ -328,6 +338,87 @@ TEST_F(LibraryIndexSyncTest, AStoppedSyncKeepsWhatItCommittedAndTheNextOneComple
                   (Rows{{std::to_string(c.meetings)}}))
             << "each meeting has its entries";
     }
+}
+
+// Every row the index holds, table by table, each in a fixed order.
+Rows everyIndexRow(const std::filesystem::path& file) {
+    Rows rows;
+    for (const char* sql :
+         {"SELECT * FROM meetings ORDER BY id", "SELECT rowid, * FROM entries ORDER BY rowid",
+          "SELECT * FROM entry_kinds ORDER BY entry", "SELECT * FROM claims ORDER BY mkey, ord",
+          "SELECT * FROM claim_entries ORDER BY entry", "SELECT * FROM tags ORDER BY mkey, tag_key"}) {
+        for (std::vector<std::string>& row : queryRows(file, sql)) rows.push_back(std::move(row));
+        rows.push_back({"--"});
+    }
+    return rows;
+}
+
+// The meeting as the app's store reads its document.
+Meeting meetingAsStored(const std::string& bytes) {
+    const JSONDocument document = JSONDocument::parse(bytes).value();
+    return Meeting::fromJSON(document.root()).value();
+}
+
+// The document the app writes for the meeting of a test document.
+std::string documentAsWritten(const test::TestMeeting& meeting) {
+    JSONWriter writer;
+    meetingAsStored(meeting.json()).toJSON(writer);
+    return std::move(writer).finish().value();
+}
+
+TEST_F(LibraryIndexSyncTest, AMeetingHeldAsItsFileHoldsItIsIndexedAsTheFileIs) {
+    test::TestMeeting rich = everyKindOfEntry();
+    rich.title = "Launch";
+    test::TestMeeting plain;
+    for (const test::TestMeeting* meeting : {&rich, &plain})
+        library_.writeRaw(meeting->id, documentAsWritten(*meeting));
+    EXPECT_EQ(sync(), report(2, 0, 0, 0));
+
+    // A second index of the same files, fed the meetings as the app's store holds them.
+    const LibraryReader reader(library_.root(), 0, 0, test::diskFiles());
+    auto held = LibraryIndex::open(reader, folder_ / "held.sqlite", true, std::make_shared<test::NoteLineVerifier>());
+    ASSERT_TRUE(held) << held.error().message();
+    int taken = 0;
+    LibraryIndex::HeldMeetings meetings;
+    for (const LibraryReader::Entry& entry : reader.entries()) {
+        meetings[entry.id] = {entry.fingerprint, [&taken, read = meetingAsStored(test::readFile(entry.url))] {
+                                  ++taken;
+                                  return LibraryMeeting::of(read);
+                              }};
+    }
+    const auto report = (*held)->sync({}, meetings);
+    ASSERT_TRUE(report) << report.error().message();
+    EXPECT_EQ(*report, this->report(2, 0, 0, 0));
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(everyIndexRow(folder_ / "held.sqlite"), everyIndexRow(file()));
+}
+
+TEST_F(LibraryIndexSyncTest, AFileChangedSinceItsMeetingWasHeldOrAMeetingWithoutProjectionIsReadFromDisk) {
+    test::TestMeeting changed, unprojected;
+    changed.title = "As held";
+    library_.write(changed);
+    library_.write(unprojected);
+    const LibraryReader reader(library_.root(), 0, 0, test::diskFiles());
+    LibraryIndex::HeldMeetings meetings;
+    int taken = 0;
+    for (const LibraryReader::Entry& entry : reader.entries()) {
+        meetings[entry.id] = {entry.fingerprint,
+                              [&taken, read = LibraryMeeting::decode(test::readFile(entry.url)).value(),
+                               projected = entry.id == changed.id]() -> std::optional<LibraryMeeting> {
+                                  ++taken;
+                                  return projected ? std::optional(read) : std::nullopt;
+                              }};
+    }
+    changed.title = "Written since";
+    library_.write(changed);
+
+    const auto report = index_->sync({}, meetings);
+    ASSERT_TRUE(report) << report.error().message();
+    EXPECT_EQ(*report, this->report(2, 0, 0, 0));
+    // Only the meeting whose file is unchanged was asked for, and it had no projection.
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(queryRows(file(), "SELECT title FROM meetings ORDER BY title"),
+              (Rows{{"Weekly sync"}, {"Written since"}}));
 }
 
 }  // namespace

@@ -222,6 +222,32 @@ TEST(MeetingRepositoryLoad, AMeetingThatIsNotUtf8IsReadWithReplacementsAndItsOri
     EXPECT_TRUE(after.notices.empty());
 }
 
+// The fingerprint of the file each meeting was read straight from, as the library's readers
+// take it, so that they can tell the meeting from a file changed since; none for a meeting that
+// came from its backup or from a file whose characters were replaced.
+TEST(MeetingRepositoryLoad, EachMeetingReadFromItsFileComesWithThatFilesFingerprint) {
+    ScratchLibrary library;
+    const Meeting kept = test::sampleMeeting("Kept");
+    const Meeting other = test::sampleMeeting("Other");
+    for (const Meeting* meeting : {&kept, &other}) ASSERT_TRUE(library.repository.writeMeeting(*meeting));
+    const Meeting restored = test::sampleMeeting("From backup");
+    std::filesystem::create_directories(library.meetingFolder(restored.id));
+    library.fixtures.writeRaw(restored.id, test::documentOf(restored), "meeting.backup.json");
+    const Meeting replaced = test::sampleMeeting("Caf\xC3\xA9");
+    std::filesystem::create_directories(library.meetingFolder(replaced.id));
+    std::string notUtf8 = test::documentOf(replaced);
+    notUtf8.replace(notUtf8.find("\xC3\xA9"), 2, "\xE9");
+    library.fixtures.writeRaw(replaced.id, notUtf8);
+
+    const MeetingRepository::Library loaded = library.repository.loadMeetings();
+    ASSERT_EQ(loaded.meetings.size(), 4u);
+    std::map<UUID, LibraryReader::Fingerprint> expected;
+    for (const Meeting* meeting : {&kept, &other}) {
+        expected[meeting->id] = *LibraryReader::fingerprint(library.meetingFile(meeting->id), library.disk);
+    }
+    EXPECT_EQ(loaded.fingerprints, expected);
+}
+
 TEST(MeetingRepositoryLoad, ASecondLoadWithoutWritesGivesTheSameLibraryAndWritesNothing) {
     ScratchLibrary library;
     const Meeting meeting = test::sampleMeeting();

@@ -10,7 +10,8 @@ LibraryWindow::LibraryWindow(Services services)
     : search(
           services.loop, services.root, services.files, services.store.meetings(),
           [&store = services.store] { return store.folders().get(); }, nullptr,
-          [&store = services.store] { return store.settings().get().synced.yourName; }),
+          [&store = services.store] { return store.settings().get().synced.yourName; },
+          [&store = services.store] { return store.meetingsAsRead(); }),
       onboarding(OnboardingController::Services{.loop = services.loop,
                                                 .store = services.store,
                                                 .files = services.files,
