@@ -3,6 +3,9 @@
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/transcript/TranscriptSearch.h"
 
+#include <functional>
+#include <string_view>
+
 namespace nolt {
 
 MeetingRenderCache::MeetingRenderCache(const Clock& clock, FileSystem& files)
@@ -27,6 +30,14 @@ const NoteDocument& MeetingRenderCache::document(const std::string& noteText) {
 }
 
 namespace {
+
+std::size_t passageDigest(const Meeting& meeting) {
+    std::size_t digest = meeting.transcriptSegments.size();
+    for (const TranscriptSegment& passage : meeting.transcriptSegments) {
+        digest = (digest * 1099511628211u) ^ std::hash<std::string_view>{}(passage.text);
+    }
+    return digest;
+}
 
 bool sameMeeting(const std::shared_ptr<const Meeting>& held, const std::shared_ptr<const Meeting>& meeting) {
     return held && (held == meeting || *held == *meeting);
@@ -73,12 +84,12 @@ void MeetingRenderCache::carry(const std::shared_ptr<const Meeting>& from, std::
 }
 
 std::shared_ptr<const QuoteCheck> MeetingRenderCache::quotes(const Meeting& meeting) {
-    std::vector<std::string> passages;
-    passages.reserve(meeting.transcriptSegments.size());
-    for (const TranscriptSegment& passage : meeting.transcriptSegments) passages.push_back(passage.text);
-    if (!quoteCheck_ || quoteText_ != meeting.transcript() || quotePassages_ != passages) {
-        quoteText_ = meeting.transcript();
-        quotePassages_ = std::move(passages);
+    // The passages are told apart by a digest, not kept: a copy of every passage text was as
+    // large as the transcript pane itself. The check is made of the transcript alone, compared
+    // whole, so two passage lists that happened to share a digest still get a right check.
+    const std::size_t passages = passageDigest(meeting);
+    if (!quoteCheck_ || quoteCheck_->transcript() != meeting.transcript() || quotePassages_ != passages) {
+        quotePassages_ = passages;
         quoteCheck_ = std::make_shared<const QuoteCheck>(meeting.transcript());
     }
     return quoteCheck_;

@@ -79,8 +79,8 @@ private:
 
     std::optional<std::string> noteText_;
     std::optional<NoteDocument> note_;
-    std::optional<std::string> quoteText_;
-    std::vector<std::string> quotePassages_;
+    // A digest of the passage texts the quote check was made beside.
+    std::size_t quotePassages_ = 0;
     std::shared_ptr<const QuoteCheck> quoteCheck_;
     std::shared_ptr<const Meeting> rosterMeeting_;
     std::optional<std::string> rosterName_;
