@@ -189,7 +189,8 @@ void WindowParts::makeAreaParts(AppServices& services, const Platform& platform)
                                                                      .model = services.model(),
                                                                      .finder = services.speakers(),
                                                                      .gate = window,
-                                                                     .passages = audio});
+                                                                     .passages = audio,
+                                                                     .renderCache = state_.renderCache});
     people_ = std::make_unique<PeopleParts>(PeopleParts::Needs{
         .loop = platform.loop,
         .workers = services.workers(),

@@ -6,7 +6,6 @@
 #include <QMetaObject>
 
 #include "app/speakers/PassageSpeakerTag.h"
-#include "core/speakers/MeetingSpeakers.h"
 
 namespace nolt {
 
@@ -49,10 +48,6 @@ SpeakersPanelFacade::SpeakersPanelFacade(Services services, QObject* parent)
     services_.model.observeActivity(subscriptions_, changed);
 }
 
-const Meeting* SpeakersPanelFacade::meeting() const {
-    return meetingID_ ? services_.store.meeting(*meetingID_) : nullptr;
-}
-
 std::optional<SpeakerRoster::Speaker> SpeakersPanelFacade::speaker(const std::string& speakerID) const {
     if (!roster_) return std::nullopt;
     const SpeakerRoster::Speaker* found = roster_->speaker(speakerID);
@@ -68,7 +63,9 @@ void SpeakersPanelFacade::schedule() {
 
 void SpeakersPanelFacade::refresh() {
     scheduled_ = false;
-    const Meeting* shown = meeting();
+    const MeetingList& meetings = services_.store.meetings().get();
+    const std::optional<std::size_t> at = meetingID_ ? meetings.indexOf(*meetingID_) : std::nullopt;
+    const std::shared_ptr<const Meeting> shown = at ? meetings.entries()[*at] : nullptr;
     if (!shown) {
         roster_.reset();
         panel_ = {};
@@ -79,8 +76,7 @@ void SpeakersPanelFacade::refresh() {
         return;
     }
     const std::optional<std::string>& yourName = services_.store.settings().get().synced.yourName;
-    roster_.emplace(
-        MeetingSpeakers::speakerRoster(*shown, yourName ? std::optional<std::string_view>(*yourName) : std::nullopt));
+    roster_ = services_.renderCache.roster(shown, yourName);
     SpeakerFinder& finder = services_.finder;
     const bool errorIsThis = finder.speakerAnalysisErrorID.get() == meetingID_;
     const bool running = services_.model.speakerAnalysisID.get() == meetingID_;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 #include "SpeakerRowValue.h"
@@ -22,6 +23,7 @@
 #include "app/speakers/SpeakerNameEditor.h"
 #include "app/speakers/SpeakerRosterActions.h"
 #include "app/speakers/SpeakersPanel.h"
+#include "app/store/MeetingRenderCache.h"
 
 namespace nolt {
 
@@ -66,6 +68,8 @@ public:
         SpeakerFinder& finder;
         SpeakerRosterActions& actions;
         const MeetingActionGate& gate;
+        // The window's: the transcript beside the panel lists the same roster, made once.
+        MeetingRenderCache& renderCache;
     };
 
     explicit SpeakersPanelFacade(Services services, QObject* parent = nullptr);
@@ -120,13 +124,12 @@ signals:
 private:
     void schedule();
     void refresh();
-    const Meeting* meeting() const;
     std::optional<SpeakerRoster::Speaker> speaker(const std::string& speakerID) const;
 
     Services services_;
     std::optional<UUID> meetingID_;
     std::optional<std::string> filter_;
-    std::optional<SpeakerRoster> roster_;
+    std::shared_ptr<const SpeakerRoster> roster_;
     SpeakersPanel panel_;
     QList<SpeakerRowValue> rows_;
     std::optional<std::string> editingID_;

@@ -1,7 +1,8 @@
 // The speakers' faces in the running app, made with the library window: the transcript's
 // speakers section (App.speakers) over the roster's actions and Find speakers, asking the
 // window's gate of meeting actions, and the speaker review windows (App.speakerReviews) over
-// their editing, playing passages through the window's player.
+// their editing, playing passages through the window's player; the panel takes its roster from
+// the window's render cache, which the transcript beside it reads too.
 //
 // Threads: the main thread. Everything in Needs must outlive the parts.
 #pragma once
@@ -14,6 +15,7 @@ class AppModel;
 class Clock;
 class FileSystem;
 class MeetingActionGate;
+class MeetingRenderCache;
 class MeetingStore;
 class PassagePlayer;
 class SpeakerFinder;
@@ -32,6 +34,7 @@ public:
         SpeakerFinder& finder;
         const MeetingActionGate& gate;
         PassagePlayer& passages;
+        MeetingRenderCache& renderCache;
     };
 
     explicit SpeakersParts(Needs needs);
