@@ -3,7 +3,8 @@
 // the notes, which saved recordings exist on disk) with the inputs it came from, and computes
 // again only when the inputs differ. The recordings' files are looked at no more than every
 // 0.5 s, so a file deleted or finished on disk is noticed soon without touching the disk on
-// every frame. One cache per owning view; nothing is invalidated explicitly.
+// every frame. One cache per owning view (the window's serves the detail pane and its speakers
+// section, which read the same roster); nothing is invalidated explicitly.
 //
 // Threads: the owning view's (the main thread) only; no locks.
 #pragma once
