@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ranges>
 
 #include "app/playback/SavedAudioActions.h"
@@ -25,6 +26,7 @@
 #include "platform/audio/qt/MediaAudioPlayer.h"
 #include "support/TestSupport.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/EnginelessSpeakerFinder.h"
 #include "support/qt/FinishQtTask.h"
 #include "support/qt/PlayerTestMain.h"
 
@@ -178,13 +180,7 @@ private slots:
                                    .groups = &SavedRecordingGroup::groups,
                                    .alert = alerts});
         SpeakerReviewEditing editing(*parts.store, *parts.model, parts.loop.clock());
-        SpeakerFinder finder({.loop = parts.loop,
-                              .workers = parts.services.workers,
-                              .store = *parts.store,
-                              .files = parts.services.files,
-                              .audio = parts.audioFiles,
-                              .model = *parts.model,
-                              .engines = [](SpeakerEngine) { return nullptr; }});
+        const std::unique_ptr<SpeakerFinder> finder = test::enginelessSpeakerFinder(parts);
         // The window plays on the saved-audio actions, as the app's window notes do.
         struct ActionsPlayer final : PassagePlayer {
             explicit ActionsPlayer(SavedAudioActions& actions) : actions(actions) {}
@@ -196,7 +192,7 @@ private slots:
         } player(actions);
         SpeakerReviewWindow window({.store = *parts.store,
                                     .editing = editing,
-                                    .finder = finder,
+                                    .finder = *finder,
                                     .model = *parts.model,
                                     .passages = player,
                                     .files = parts.services.files});

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "app/speakers/SpeakerFinder.h"
 #include "app/speakers/SpeakerReviewEditing.h"
 #include "app/speakers/TwoVoiceMeeting.h"
 #include "app/speakers/qt/SpeakerReviewWindowsFacade.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/EnginelessSpeakerFinder.h"
 #include "support/app/FakePassagePlayer.h"
 #include "support/qt/QtTestMain.h"
 
@@ -49,14 +49,7 @@ private slots:
         QVERIFY(parts_->open());
         MeetingStore& store = *parts_->store;
         editing_ = std::make_unique<SpeakerReviewEditing>(store, *parts_->model, parts_->loop.clock());
-        finder_ =
-            std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = parts_->loop,
-                                                                    .workers = parts_->services.workers,
-                                                                    .store = store,
-                                                                    .files = parts_->services.files,
-                                                                    .audio = parts_->audioFiles,
-                                                                    .model = *parts_->model,
-                                                                    .engines = [](SpeakerEngine) { return nullptr; }});
+        finder_ = test::enginelessSpeakerFinder(*parts_);
         windows_ = std::make_unique<SpeakerReviewWindowsFacade>(
             SpeakerReviewWindow::Services{.store = store,
                                           .editing = *editing_,

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "app/speakers/SpeakerFinder.h"
 #include "app/speakers/SpeakerRosterActions.h"
 #include "app/speakers/TwoVoiceMeeting.h"
 #include "app/speakers/qt/SpeakersPanelFacade.h"
 #include "app/store/MeetingRenderCache.h"
 #include "support/app/AppModelParts.h"
+#include "support/app/EnginelessSpeakerFinder.h"
 #include "support/qt/QtTestMain.h"
 
 using namespace nolt;
@@ -40,14 +40,7 @@ private slots:
         parts_ = std::make_unique<test::AppModelParts>();
         QVERIFY(parts_->open());
         MeetingStore& store = *parts_->store;
-        finder_ =
-            std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = parts_->loop,
-                                                                    .workers = parts_->services.workers,
-                                                                    .store = store,
-                                                                    .files = parts_->services.files,
-                                                                    .audio = parts_->audioFiles,
-                                                                    .model = *parts_->model,
-                                                                    .engines = [](SpeakerEngine) { return nullptr; }});
+        finder_ = test::enginelessSpeakerFinder(*parts_);
         actions_ = std::make_unique<SpeakerRosterActions>(store, parts_->loop.clock());
         cache_ = std::make_unique<MeetingRenderCache>(parts_->loop.clock(), parts_->services.files);
         panel_ = std::make_unique<SpeakersPanelFacade>(SpeakersPanelFacade::Services{.store = store,
