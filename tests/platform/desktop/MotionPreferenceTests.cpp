@@ -79,7 +79,9 @@ private slots:
         preference.start();
         preference.start();
         awaitAnswer(QStringLiteral("ReadOne"), before);
-        QCOMPARE(preference.reduceMotion(), reduceMotion);
+        // The answer reaches the preference through the call watcher's own queued signal, which
+        // one pass of the event loop need not deliver.
+        QTRY_COMPARE(preference.reduceMotion(), reduceMotion);
         QCOMPARE(changes, reduceMotion ? 1 : 0);
         QCOMPARE(portal().calls(QStringLiteral("ReadOne")).size(), before + 1);
         QCOMPARE(portal().calls(QStringLiteral("Read")).size(), 0);
