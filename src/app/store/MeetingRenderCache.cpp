@@ -1,5 +1,6 @@
 #include "app/store/MeetingRenderCache.h"
 
+#include "core/notes/EvidenceReview.h"
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/transcript/TranscriptSearch.h"
 
@@ -30,14 +31,6 @@ const NoteDocument& MeetingRenderCache::document(const std::string& noteText) {
 }
 
 namespace {
-
-std::size_t passageDigest(const Meeting& meeting) {
-    std::size_t digest = meeting.transcriptSegments.size();
-    for (const TranscriptSegment& passage : meeting.transcriptSegments) {
-        digest = (digest * 1099511628211u) ^ std::hash<std::string_view>{}(passage.text);
-    }
-    return digest;
-}
 
 bool sameMeeting(const std::shared_ptr<const Meeting>& held, const std::shared_ptr<const Meeting>& meeting) {
     return held && (held == meeting || *held == *meeting);
@@ -84,13 +77,10 @@ void MeetingRenderCache::carry(const std::shared_ptr<const Meeting>& from, std::
 }
 
 std::shared_ptr<const QuoteCheck> MeetingRenderCache::quotes(const Meeting& meeting) {
-    // The passages are told apart by a digest, not kept: a copy of every passage text was as
-    // large as the transcript pane itself. The check is made of the transcript alone, compared
-    // whole, so two passage lists that happened to share a digest still get a right check.
-    const std::size_t passages = passageDigest(meeting);
-    if (!quoteCheck_ || quoteCheck_->transcript() != meeting.transcript() || quotePassages_ != passages) {
-        quotePassages_ = passages;
-        quoteCheck_ = std::make_shared<const QuoteCheck>(meeting.transcript());
+    // Compared with the meeting in place: a copy of its texts to compare with was as large as the
+    // transcript pane itself.
+    if (!quoteCheck_ || !EvidenceReview::quoteCheckHolds(*quoteCheck_, meeting)) {
+        quoteCheck_ = std::make_shared<const QuoteCheck>(EvidenceReview::quoteCheck(meeting));
     }
     return quoteCheck_;
 }

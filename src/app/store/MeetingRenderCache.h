@@ -67,7 +67,8 @@ public:
     // recordings): the hits point into `to` instead, and `from` is no longer held. So an edit
     // of another field (a note typed) neither searches again nor keeps two copies of the passages.
     void carry(const std::shared_ptr<const Meeting>& from, std::shared_ptr<const Meeting> to);
-    // The same object while the transcript text and passage texts stay as they are.
+    // The meeting's quote check (EvidenceReview::quoteCheck, as the statement review reads it):
+    // the same object while the transcript text and passage texts stay as they are.
     std::shared_ptr<const QuoteCheck> quotes(const Meeting& meeting);
     // The identifiers of the meeting's recordings (not removed) whose files are there.
     const std::set<UUID>& availableAudio(const Meeting& meeting, const std::function<Path(const AudioArtifact&)>& url);
@@ -80,8 +81,6 @@ private:
 
     std::optional<std::string> noteText_;
     std::optional<NoteDocument> note_;
-    // A digest of the passage texts the quote check was made beside.
-    std::size_t quotePassages_ = 0;
     std::shared_ptr<const QuoteCheck> quoteCheck_;
     std::shared_ptr<const Meeting> rosterMeeting_;
     std::optional<std::string> rosterName_;

@@ -93,6 +93,20 @@ QuoteCheck quoteCheck(const Meeting& meeting) {
     return QuoteCheck(std::move(text));
 }
 
+bool quoteCheckHolds(const QuoteCheck& check, const Meeting& meeting) {
+    std::string_view held = check.transcript();
+    const std::string& transcript = meeting.transcript();
+    if (!held.starts_with(transcript)) return false;
+    held.remove_prefix(transcript.size());
+    for (const TranscriptSegment& segment : meeting.transcriptSegments) {
+        if (held.empty() || held.front() != '\n') return false;
+        held.remove_prefix(1);
+        if (!held.starts_with(segment.text)) return false;
+        held.remove_prefix(segment.text.size());
+    }
+    return held.empty();
+}
+
 std::vector<std::string> unmatchedQuotes(const EvidenceClaim& claim, const Meeting& meeting, const QuoteCheck* check) {
     if (!hasDoubleQuote(claim.text)) {
         return {};

@@ -58,6 +58,8 @@ std::vector<std::string> unmatchedQuotes(const EvidenceClaim& claim, const Meeti
 // The checker over the meeting's transcript (the edited one, else the generated one) and the
 // text of every passage, joined by newlines.
 QuoteCheck quoteCheck(const Meeting& meeting);
+// Whether `check` holds what quoteCheck(meeting) would, compared without building that text.
+bool quoteCheckHolds(const QuoteCheck& check, const Meeting& meeting);
 
 // "## Evidence review", a blank line and one line per statement; none without statements.
 // Linked statements name their recording as a file link when `linksToFiles`.
