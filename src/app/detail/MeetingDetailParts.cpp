@@ -116,6 +116,7 @@ MeetingDetailServices MeetingDetailParts::services() {
         .questions = questions,
         .noteRewrite = noteRewrite,
         .recordingSpace = recordingSpace,
+        .fileWatch = services_.fileWatch,
         .clipboard = services_.clipboard,
         .feedback = services_.feedback,
         .recap = &claimReview,

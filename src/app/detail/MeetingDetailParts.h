@@ -62,6 +62,9 @@ public:
         MeetingBriefActions& briefs;
         // The app's audio retention, behind the audio menu's pin and "Delete audio now…".
         AudioRetention& retention;
+        // Which of a meeting's recordings and materials have their files; the app's one, which
+        // Find speakers asks too.
+        MeetingFileWatch& fileWatch;
         // The disclosure message that "Copy disclosure" renders.
         const ConsentPreferencesStore& consentPreferences;
         // This device's remembered choices: the statement review's "Auto-play".

@@ -49,22 +49,6 @@ MeetingActivity MeetingDetailPresenter::activity() const {
     return activity;
 }
 
-const std::set<UUID>& MeetingDetailPresenter::availableAudio(const Meeting& meeting) {
-    const MeetingRepository& repository = services_.store.repository();
-    return services_.window.renderCache.availableAudio(meeting, [&](const AudioArtifact& part) {
-        return repository.audioURL(meeting, part).value_or(std::filesystem::path());
-    });
-}
-
-std::optional<std::filesystem::path> MeetingDetailPresenter::materialFile(const Meeting& meeting,
-                                                                          const MeetingAttachment& attachment) const {
-    std::optional<std::filesystem::path> file = services_.store.repository().attachmentURL(meeting, attachment);
-    if (!file) return std::nullopt;
-    const std::expected<FileStatus, FileError> status = services_.files.status(*file);
-    if (!status || !status->isRegular()) return std::nullopt;
-    return file;
-}
-
 std::optional<StorageError> MeetingDetailPresenter::saveFailure(const UUID& meetingID) const {
     const auto unsaved = services_.store.unsaved().get().find(meetingID);
     if (unsaved == services_.store.unsaved().get().end()) return std::nullopt;
@@ -125,7 +109,8 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
     view.activity = activity();
     const MeetingActivity& activity = view.activity;
     const std::vector<EvidenceClaim>& claims = window.renderCache.document(meeting.enhancedNotes).claims();
-    const std::set<UUID>& availableIDs = availableAudio(meeting);
+    const MeetingFileWatch::Found files = services_.fileWatch.found(meeting);
+    const std::set<UUID>& availableIDs = files.recordings;
     const AvailableAudio available{availableIDs};
     const std::vector<SavedRecordingGroup> groups = SavedRecordingGroup::groups(meeting);
 
@@ -186,7 +171,11 @@ std::optional<MeetingDetailPresenter::View> MeetingDetailPresenter::present(cons
                                     libraryBusy, claims, available);
     view.materials.reserve(meeting.attachments.size());
     for (const MeetingAttachment& attachment : meeting.attachments) {
-        view.materials.push_back(MaterialRow::of(attachment, meeting, materialFile(meeting, attachment), activity));
+        const auto file = files.materials.find(attachment.id);
+        view.materials.push_back(MaterialRow::of(
+            attachment, meeting,
+            file == files.materials.end() ? std::nullopt : std::optional<std::filesystem::path>(file->second),
+            activity));
     }
     view.pinned = PinnedMoments::of(meeting, settings.synced.yourName, available);
 

@@ -6,10 +6,11 @@
 //
 // The passage list is the one costly part (a hit per passage; its rows are made as they are
 // read): it is built again only when one of its inputs changed since the last call. The parsed
-// notes, the roster, the find hits and the recordings whose files are there come from the
-// window's render cache. A material's file is looked at on every call (a metadata read per
-// material); the free space of the library's volume is measured by the recording-space watch,
-// off this thread, which the presenter points at the meeting while its recording block shows;
+// notes, the roster and the find hits come from the window's render cache; which recordings
+// and materials have their files from the file watch, which looks at them off this thread (a
+// meeting not looked at yet shows none until its first look ends); the free space of the
+// library's volume is measured by the recording-space watch, off this thread too, which the
+// presenter points at the meeting while its recording block shows;
 // the month's AI calls of the whole library only for a meeting that made AI calls (its cost
 // line's help).
 //
@@ -82,9 +83,6 @@ public:
     // The view of the stored meeting; none when the store has no such meeting.
     std::optional<View> present(const UUID& meetingID);
 
-    // The recordings of `meeting` whose files are there, as the render cache last saw them.
-    const std::set<UUID>& availableAudio(const Meeting& meeting);
-
 private:
     // What the passage list was last built from.
     struct PassageInputs {
@@ -102,8 +100,6 @@ private:
         bool operator==(const PassageInputs&) const = default;
     };
 
-    std::optional<std::filesystem::path> materialFile(const Meeting& meeting,
-                                                      const MeetingAttachment& attachment) const;
     // Why the meeting's last write failed; none while it is saved.
     std::optional<StorageError> saveFailure(const UUID& meetingID) const;
     // The warning of the recording block for the meeting being recorded, as the recording-space

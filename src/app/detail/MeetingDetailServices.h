@@ -1,13 +1,11 @@
 // What the meeting detail pane works through: the app model and its store, the main window's
-// state, the app model's saved-audio, evidence, file, brief and title operations, the player
-// of linked material moments, the desktop's clipboard, and the "Send Feedback" window that a
-// passage's marked problem is offered to (the mark itself is kept through the app model). The
-// title a meeting shows and whether it is still a recorder's default title come from the
-// recorder's title rules; its saved recordings are grouped as the player groups them. The
-// exports of the meeting's menu are the exports' own commands. What the composition may leave
-// unset it lists as not built: the confirmed recap's copier (without it the recap says it is
-// not available), and the calendar's cached events that a recorder's meeting can be linked to
-// (none while unset).
+// state, the watch of which of a meeting's files are there, the app model's saved-audio, evidence, file, brief and
+// title operations, the player of linked material moments, the desktop's clipboard, and the "Send Feedback" window that
+// a passage's marked problem is offered to (the mark itself is kept through the app model). The title a meeting shows
+// and whether it is still a recorder's default title come from the recorder's title rules; its saved recordings are
+// grouped as the player groups them. The exports of the meeting's menu are the exports' own commands. What the
+// composition may leave unset it lists as not built: the confirmed recap's copier (without it the recap says it is not
+// available), and the calendar's cached events that a recorder's meeting can be linked to (none while unset).
 //
 // Everything referenced must outlive the pane's objects. Main thread.
 #pragma once
@@ -39,6 +37,7 @@
 #include "app/playback/SavedAudioActions.h"
 #include "app/speakers/SpeakerFinder.h"
 #include "app/speech/SystemSpeechLanguages.h"
+#include "app/store/MeetingFileWatch.h"
 #include "core/calendar/CalendarEvent.h"
 #include "core/files/FileSystem.h"
 
@@ -77,6 +76,9 @@ struct MeetingDetailServices {
     NoteRewriteSheet& noteRewrite;
     // The recording-space notice's measurements, for the meeting being recorded.
     RecordingSpaceWatch& recordingSpace;
+    // Which of a meeting's recordings can be listened to and which materials open, as last
+    // looked at off this thread; the pane shows again when it changes.
+    MeetingFileWatch& fileWatch;
     Clipboard& clipboard;
     // Offered the passage whose problem was marked last.
     FeedbackOpener& feedback;

@@ -23,10 +23,6 @@
 namespace nolt {
 
 struct MainWindowState {
-    // The detail pane's cache is paced by `clock` and looks at recordings in `files`; both must
-    // outlive the state.
-    MainWindowState(const Clock& clock, FileSystem& files) : renderCache(clock, files) {}
-
     // What the detail column shows; `meeting` stays set while no meeting is selected.
     enum class LibraryDestination { home, people, meeting };
     // The notes tab of the meeting detail pane.

@@ -109,12 +109,11 @@ AppServices::AppServices(Platform platform, Options options)
                                       .prompts = platform_.prompts,
                                       .alert = core_.model}),
       budget_({.store = store_, .model = core_.model, .clock = platform_.loop.clock()}),
-      speakers_({.loop = platform_.loop,
-                 .workers = workers_,
-                 .store = store_,
-                 .files = platform_.files,
-                 .audio = *platform_.devices.audio,
-                 .model = core_.model}),
+      fileWatch_(platform_.loop, workers_, platform_.files, store_), speakers_({.loop = platform_.loop,
+                                                                                .store = store_,
+                                                                                .recordingFiles = fileWatch_,
+                                                                                .audio = *platform_.devices.audio,
+                                                                                .model = core_.model}),
       // The speech model is downloaded on first use and kept loaded.
       speechModels_({.loop = platform_.loop, .transcriber = engines_.neuralSpeech(), .meetingWork = core_.model}),
       // The build puts the sample meetings beside the program's folder.

@@ -62,6 +62,7 @@
 #include "app/speech/SpeechModelPreparation.h"
 #include "app/store/MeetingStore.h"
 #include "app/store/LibraryPassageAudio.h"
+#include "app/store/MeetingFileWatch.h"
 #include "app/writers/LivePrivateSetupActions.h"
 #include "app/writers/PrivateAISetupRunner.h"
 #include "core/async/TaskScope.h"
@@ -115,6 +116,8 @@ public:
     AudioRetention& retention() { return retention_; }
     MonthlyBudget& budget() { return budget_; }
     SpeakerFinder& speakers() { return speakers_; }
+    // Which of a meeting's recordings and materials have their files, for the detail pane.
+    MeetingFileWatch& fileWatch() { return fileWatch_; }
     ImportCenter& imports() { return imports_; }
     ShellModel& shell() { return shell_; }
     AIClient& ai() { return ai_; }
@@ -207,6 +210,8 @@ private:
     CloudHandoffState cloudHandoff_{core_.model.recorderCloud};
     AudioRetention retention_;
     MonthlyBudget budget_;
+    // Before Find speakers, which asks it.
+    MeetingFileWatch fileWatch_;
     SpeakerFinder speakers_;
     CalendarCenter* calendarCenter_ = nullptr;
     SpeechModelPreparation speechModels_;

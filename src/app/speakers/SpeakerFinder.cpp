@@ -3,6 +3,7 @@
 #include "app/speakers/SpeakersPanel.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/speakers/SpeakerModelProgress.h"
 #include "core/async/Awaitables.h"
@@ -20,6 +21,23 @@ std::string recordingName(const AudioArtifact& artifact) {
     const std::string& source = artifact.source.rawValue;
     const std::string_view first = Graphemes::prefix(source, 1);
     return CaseMapping::uppercased(first) + source.substr(first.size());
+}
+
+// The recordings of `meeting` Find speakers takes, in stored order, whose files `present` holds.
+std::vector<AudioArtifact> analysable(const Meeting& meeting, const std::set<UUID>& present) {
+    std::vector<AudioArtifact> taken;
+    for (const AudioArtifact& artifact : meeting.audio) {
+        // In a call on this machine the microphone holds only the person's own voice, whose
+        // passages are theirs already.
+        if (artifact.source == AudioArtifact::Source::microphone &&
+            meeting.captureMode != MeetingCaptureMode::otherDevice) {
+            continue;
+        }
+        // Audio marked removed is never read again, even when deleting its file failed.
+        if (artifact.isRemoved() || !present.contains(artifact.id)) continue;
+        taken.push_back(artifact);
+    }
+    return taken;
 }
 
 std::string separatingMessage(std::size_t number, std::size_t count) {
@@ -44,10 +62,15 @@ SpeakerFinder::SpeakerFinder(Services services)
       speakerModels_({.loop = services_.loop,
                       .diarizer = speakerDiarizer_,
                       .findingSpeakers = [this] { return services_.model.speakerAnalysisID.get().has_value(); }}),
-      candidates_(services_.loop, services_.workers, services_.files, services_.store),
       alive_(std::make_shared<SpeakerFinder*>(this)), tasks_(services_.loop) {}
 
 SpeakerFinder::~SpeakerFinder() { alive_.reset(); }
+
+std::vector<AudioArtifact> SpeakerFinder::speakerAnalysisCandidates(const Meeting& meeting) {
+    const Meeting* stored = services_.store.meeting(meeting.id);
+    if (!stored) return {};
+    return analysable(*stored, services_.recordingFiles.found(*stored).recordings);
+}
 
 SpeakerEngine SpeakerFinder::speakerEngineForFindSpeakers() const {
     return engineFor(services_.store.settings().get().device.speakerEngine,
@@ -71,12 +94,13 @@ Task<void> SpeakerFinder::analyzeSpeakers(UUID meetingID) {
     // A run stopped before it began does not look at the disk.
     const bool stoppedFirst = co_await cancelled();
     if (stoppedFirst || model.activity().speakerWorkBusy() || speakerModels_.running()) co_return;
-    const std::vector<AudioArtifact> candidates = co_await candidates_.look(meetingID);
+    const MeetingFileWatch::Found present = co_await services_.recordingFiles.look(meetingID);
     const bool stoppedLooking = co_await cancelled();
     if (stoppedLooking || model.activity().speakerWorkBusy() || speakerModels_.running()) co_return;
     const Meeting* found = services_.store.meeting(meetingID);
     if (!found) co_return;
     const Meeting meeting = *found;
+    const std::vector<AudioArtifact> candidates = analysable(meeting, present.recordings);
     if (candidates.empty()) {
         const bool microphoneOnly =
             meeting.captureMode == MeetingCaptureMode::thisComputer &&

@@ -4,7 +4,7 @@
 // of a run (speakerModels). One run at a time, and none while the app model records or
 // processes: a run takes the app model's speakerAnalysisID for its meeting. Its progress and
 // its failure, for the meeting it belongs to, are published here. Whether a recording's file is
-// there is looked at on the workers (SpeakerCandidateWatch), so that views asking for the
+// there is the app's MeetingFileWatch's, looked at on the workers, so that views asking for the
 // candidates never wait on the disk.
 //
 // Threads: the main loop's thread only; the diarization itself runs on the diarizer's worker.
@@ -19,9 +19,9 @@
 
 #include "app/pipeline/AppModel.h"
 #include "app/speakers/SpeakerAnalysisProgress.h"
-#include "app/speakers/SpeakerCandidateWatch.h"
 #include "app/speakers/SpeakerModelDownloads.h"
 #include "app/speech/LocalSpeakerDiarizer.h"
+#include "app/store/MeetingFileWatch.h"
 
 namespace nolt {
 
@@ -29,10 +29,9 @@ class SpeakerFinder {
 public:
     struct Services {
         MainLoop& loop;
-        // Where the recordings' files are looked at.
-        ThreadPool& workers;
         MeetingStore& store;
-        FileSystem& files;
+        // Which recordings have their files.
+        MeetingFileWatch& recordingFiles;
         AudioFileOpener& audio;
         AppModel& model;
         // Makes the diarization engines; this platform's when empty.
@@ -51,10 +50,8 @@ public:
     SpeakerModelDownloads& speakerModels() { return speakerModels_; }
     // The recordings of the store's `meeting` that Find speakers would analyse, in stored order,
     // as their files were last seen; a change of them is told by speakerCandidateChanges().
-    std::vector<AudioArtifact> speakerAnalysisCandidates(const Meeting& meeting) {
-        return candidates_.candidates(meeting);
-    }
-    const Published<std::uint64_t>& speakerCandidateChanges() const { return candidates_.changes(); }
+    std::vector<AudioArtifact> speakerAnalysisCandidates(const Meeting& meeting);
+    const Published<std::uint64_t>& speakerCandidateChanges() const { return services_.recordingFiles.changes(); }
     SpeakerEngine speakerEngineForFindSpeakers() const;
     // Starts a run unless one runs; returns at once.
     void startSpeakerAnalysis(const UUID& meetingID);
@@ -77,7 +74,6 @@ private:
     Services services_;
     LocalSpeakerDiarizer speakerDiarizer_;
     SpeakerModelDownloads speakerModels_;
-    SpeakerCandidateWatch candidates_;
     // Weakly held by the release posted after a run of the large engine.
     std::shared_ptr<SpeakerFinder*> alive_;
     // Last: destroyed first, so that no run outlives what it uses.

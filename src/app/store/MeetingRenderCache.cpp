@@ -4,23 +4,9 @@
 #include "core/speakers/MeetingSpeakers.h"
 #include "core/transcript/TranscriptSearch.h"
 
-#include <functional>
 #include <string_view>
 
 namespace nolt {
-
-MeetingRenderCache::MeetingRenderCache(const Clock& clock, FileSystem& files)
-    : MeetingRenderCache([&clock] { return clock.now(); },
-                         [&files](const Path& file) { return playableVersion(files, file); }) {}
-
-MeetingRenderCache::MeetingRenderCache(Now now, Inspect inspect) : now_(std::move(now)), inspect_(std::move(inspect)) {}
-
-std::optional<MeetingRenderCache::FileVersion> MeetingRenderCache::playableVersion(FileSystem& files,
-                                                                                   const Path& file) {
-    std::expected<FileStatus, FileError> status = files.linkStatus(file);
-    if (!status || !status->isRegular() || status->size == 0) return std::nullopt;
-    return FileVersion{status->size, status->modified};
-}
 
 const NoteDocument& MeetingRenderCache::document(const std::string& noteText) {
     if (!note_ || noteText_ != noteText) {
@@ -83,24 +69,6 @@ std::shared_ptr<const QuoteCheck> MeetingRenderCache::quotes(const Meeting& meet
         quoteCheck_ = std::make_shared<const QuoteCheck>(EvidenceReview::quoteCheck(meeting));
     }
     return quoteCheck_;
-}
-
-const std::set<UUID>& MeetingRenderCache::availableAudio(const Meeting& meeting,
-                                                         const std::function<Path(const AudioArtifact&)>& url) {
-    const Timestamp checkedAt = now_();
-    // A clock that went backwards leaves the entry fresh.
-    const bool fresh =
-        audioCheckedAt_ && audioMeetingID_ == meeting.id && audioArtifacts_ == meeting.audio &&
-        checkedAt.secondsSinceReferenceDate() - audioCheckedAt_->secondsSinceReferenceDate() < audioCheckInterval;
-    if (fresh) return cachedAudioIDs_;
-    audioMeetingID_ = meeting.id;
-    audioArtifacts_ = meeting.audio;
-    audioCheckedAt_ = checkedAt;
-    cachedAudioIDs_.clear();
-    for (const AudioArtifact& recording : meeting.availableAudio()) {
-        if (inspect_(url(recording))) cachedAudioIDs_.insert(recording.id);
-    }
-    return cachedAudioIDs_;
 }
 
 }  // namespace nolt

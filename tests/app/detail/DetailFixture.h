@@ -17,6 +17,10 @@ namespace nolt::test {
 
 class DetailFixture : public AppModelFixture {
 public:
+    DetailFixture() = default;
+    // With the store's and the pane's files behind the fault-injecting wrapper (services.faults).
+    explicit DetailFixture(StoreServices::Files files) : AppModelFixture(files) {}
+
     void SetUp() override {
         AppModelFixture::SetUp();
         parts = std::make_unique<DetailParts>(*this, window);
@@ -30,7 +34,12 @@ public:
         actions.reset();
     }
 
-    MeetingDetailPresenter::View view(const UUID& id) {
+    // The view once the meeting's files were looked at, as the pane shows it a moment after
+    // that look ends; without `look`, as it shows what the last look found.
+    MeetingDetailPresenter::View view(const UUID& id, bool look = true) {
+        if (look) {
+            EXPECT_TRUE(lookAtFiles(id));
+        }
         std::optional<MeetingDetailPresenter::View> shown = presenter->present(id);
         EXPECT_TRUE(shown);
         return shown ? std::move(*shown) : MeetingDetailPresenter::View{};
@@ -44,7 +53,7 @@ public:
         return id;
     }
 
-    MainWindowState window{loop.clock(), services.files};
+    MainWindowState window;
     DateFormatter dates{"en_US", DateFormatter::DateStyle::abbreviated, DateFormatter::TimeStyle::shortened,
                         TimeZone::utc()};
     DateFormatter times{"en_US", DateFormatter::DateStyle::omitted, DateFormatter::TimeStyle::shortened,

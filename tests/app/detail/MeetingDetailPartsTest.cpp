@@ -66,6 +66,7 @@ TEST_F(DetailPartsTest, withoutAnAlertHookFailuresGoToTheModelsAlert) {
                             .clips = parts->clips,
                             .briefs = *parts->briefs,
                             .retention = *parts->retention,
+                            .fileWatch = *fileWatch,
                             .consentPreferences = parts->consentPreferences,
                             .deviceDefaults = defaults,
                             .panels = parts->fileQuestions,

@@ -15,6 +15,7 @@
 #include "core/retention/RetentionPlanner.h"
 #include "core/storage/StorageTestSupport.h"
 #include "support/FinishTask.h"
+#include "support/HeldWorkers.h"
 
 namespace nolt::test {
 namespace {
@@ -28,6 +29,55 @@ std::shared_ptr<const Meeting> storedEntry(const MeetingStore& store, const UUID
 }
 
 TEST_F(DetailTest, aGoneMeetingHasNoView) { EXPECT_FALSE(presenter->present(UUID::random())); }
+
+// Every file the store and the pane look at is counted.
+class DetailOnCountedFilesTest : public DetailFixture {
+public:
+    DetailOnCountedFilesTest() : DetailFixture(StoreServices::Files::faultInjecting) {}
+};
+
+TEST_F(DetailOnCountedFilesTest, showingAMeetingLooksAtNoFileOnTheWindowsThread) {
+    const UUID id = transcribedMeeting({"Welcome."});
+    MeetingAttachment material;
+    material.displayName = "Plan.pdf";
+    material.relativePath = "attachments/plan.pdf";
+    change(id, [&](Meeting& meeting) { meeting.attachments.push_back(material); });
+    const std::filesystem::path file = *store->repository().attachmentURL(meeting(id), material);
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, "%PDF");
+    const MeetingDetailPresenter::View looked = view(id);
+    ASSERT_TRUE(looked.passages->row(0).available);
+    ASSERT_TRUE(looked.materials[0].fileExists);
+
+    // Shown again once a look is due, while the workers are held: the window's thread reads no
+    // file, and what the last look found stands until the next ends.
+    loop.advance(MeetingFileWatch::audioCheckInterval);
+    // The store's own writes are done first: they look at the meeting's folder too.
+    store->flushPendingSaves();
+    const int before = services.faults.calls(FileOperation::status);
+    {
+        const HeldWorkers held(services.workers);
+        const MeetingDetailPresenter::View shown = view(id, false);
+        EXPECT_EQ(services.faults.calls(FileOperation::status), before);
+        EXPECT_TRUE(shown.passages->row(0).available);
+        EXPECT_TRUE(shown.materials[0].fileExists);
+        EXPECT_EQ(shown.transcript.recordings.size(), 1u);
+        // A file gone before that look runs is noticed by it, and the pane is told.
+        std::filesystem::remove(file);
+    }
+    const std::uint64_t changes = fileWatch->changes().get();
+    settle([&] { return fileWatch->changes().get() != changes; });
+    EXPECT_FALSE(view(id, false).materials[0].fileExists);
+}
+
+TEST_F(DetailTest, aMeetingNotLookedAtYetShowsNoRecordingUntilItsFirstLookEnds) {
+    const UUID id = transcribedMeeting({"Welcome."});
+    const MeetingDetailPresenter::View first = view(id, false);
+    EXPECT_FALSE(first.passages->row(0).available);
+    const std::uint64_t changes = fileWatch->changes().get();
+    settle([&] { return fileWatch->changes().get() != changes; });
+    EXPECT_TRUE(view(id, false).passages->row(0).available);
+}
 
 TEST_F(DetailTest, aDraftAsksForACheckAndOffersARecording) {
     const UUID id = newMeeting();
@@ -133,12 +183,9 @@ TEST_F(DetailTest, theSpeakersPanelShowsForARecordingFindSpeakersCanAnalyseBefor
     // What Find speakers reads of the disk, and from which threads.
     HookedFileSystem looked(services.files);
     const LooksByThread looks(looked);
-    SpeakerFinder finder({.loop = loop,
-                          .workers = services.workers,
-                          .store = *store,
-                          .files = looked,
-                          .audio = audioFiles,
-                          .model = *model});
+    MeetingFileWatch recordingFiles(loop, services.workers, looked, *store);
+    SpeakerFinder finder(
+        {.loop = loop, .store = *store, .recordingFiles = recordingFiles, .audio = audioFiles, .model = *model});
     detailServices->speakers = &finder;
     const UUID id = newMeeting();
     EXPECT_FALSE(view(id).transcript.showsSpeakers);

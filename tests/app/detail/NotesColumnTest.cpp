@@ -8,8 +8,6 @@
 #include "app/detail/NotesWorkspaceEdits.h"
 #include "app/detail/PinnedMoments.h"
 #include "app/pipeline/PipelineStore.h"
-#include "core/base/ManualClock.h"
-#include "core/files/PosixFileSystem.h"
 #include "core/notes/NoteDocument.h"
 
 namespace nolt {
@@ -214,9 +212,7 @@ TEST(MeetingDetailLayout, anotherDeviceMeetingHidesTheSystemAudioWarnings) {
 }
 
 TEST(MeetingDetailLayout, changedNotesShowTheAINotesAndDropWhatNoLongerHolds) {
-    ManualClock clock;
-    PosixFileSystem files;
-    MainWindowState window(clock, files);
+    MainWindowState window;
     window.recapCopiedID.set(UUID::random());
     window.selectedEvidenceClaimKey.set("decision|ship on friday.|0");
     MeetingDetailLayout::notesChanged(window, "## Decisions\n- Ship on Friday.");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/ManualClock.h"
-#include "core/files/PosixFileSystem.h"
 #include "core/notes/NoteDocument.h"
 
 namespace nolt {
@@ -14,9 +12,7 @@ using State = EnhancedNote::ClaimState;
 
 struct NoteFixture : ::testing::Test {
     Meeting meeting;
-    ManualClock clock;
-    PosixFileSystem files;
-    EnhancedNote note{MeetingRenderCache(clock, files)};
+    EnhancedNote note{MeetingRenderCache()};
     EnhancedNote::Playback playback{.hasAudio = [](const TranscriptSegment&) { return true; }};
 
     void passage(std::string text, double start) {

@@ -57,7 +57,7 @@ public:
         return meeting.id;
     }
 
-    MainWindowState state{loop.clock(), services.files};
+    MainWindowState state;
     std::unique_ptr<LibrarySearchService> search;
     Published<std::optional<PassageFocus>> passageFocus;
     Published<std::optional<CalendarEvent>> preparationEvent;

@@ -24,8 +24,6 @@
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/store/MeetingSearch.h"
 #include "core/assistant/AssistantRequestApplier.h"
-#include "core/base/ManualClock.h"
-#include "core/files/PosixFileSystem.h"
 #include "core/storage/StorageNotices.h"
 #include "segments/ImportError.h"
 
@@ -79,9 +77,7 @@ std::string searchExcerpt(const std::string& tag) {
 
 // A screen reader's label of a note's statement ends in the statement a model wrote.
 std::string statementLabel(const std::string& statement) {
-    ManualClock clock;
-    PosixFileSystem files;
-    EnhancedNote note{MeetingRenderCache(clock, files)};
+    EnhancedNote note{MeetingRenderCache()};
     Meeting meeting = meetingTitled("Standup");
     meeting.enhancedNotes = "## Decisions\n- " + statement;
     const EnhancedNote::Playback playback{.hasAudio = [](const TranscriptSegment&) { return true; }};

@@ -34,11 +34,11 @@ protected:
 
     void SetUp() override {
         AppModelFixture::SetUp();
+        recordingFiles.emplace(loop, services.workers, looked, *store);
         finder.emplace(SpeakerFinder::Services{
             .loop = loop,
-            .workers = services.workers,
             .store = *store,
-            .files = looked,
+            .recordingFiles = *recordingFiles,
             .audio = audioFiles,
             .model = *model,
             .engines = [this](SpeakerEngine engine) -> std::unique_ptr<SpeakerDiarizationEngine> {
@@ -70,6 +70,7 @@ protected:
     // What the finder reads of the disk, and from which threads.
     HookedFileSystem looked{services.files};
     LooksByThread looks{looked};
+    std::optional<MeetingFileWatch> recordingFiles;
     std::optional<SpeakerFinder> finder;
 };
 
@@ -111,7 +112,7 @@ TEST_F(SpeakerFinderTest, TheCandidatesFollowTheFilesOnDiskWithoutTheCallerWaiti
     // A file gone on disk: the answer stands until a look is due, and the look after says so.
     std::filesystem::remove(*store->repository().audioURL(meeting(id), second));
     EXPECT_EQ(finder->speakerAnalysisCandidates(meeting(id)).size(), 2u);
-    loop.advance(SpeakerCandidateWatch::recheckSeconds);
+    loop.advance(MeetingFileWatch::audioCheckInterval);
     const std::vector<AudioArtifact> left = candidatesOnceLooked(id);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].id, first.id);

@@ -21,9 +21,8 @@ protected:
         editing = std::make_unique<SpeakerReviewEditing>(*store, *model, loop.clock());
         finder =
             std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = loop,
-                                                                    .workers = services.workers,
                                                                     .store = *store,
-                                                                    .files = services.files,
+                                                                    .recordingFiles = *fileWatch,
                                                                     .audio = audioFiles,
                                                                     .model = *model,
                                                                     .engines = [](SpeakerEngine) { return nullptr; }});

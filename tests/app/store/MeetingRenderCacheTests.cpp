@@ -2,70 +2,15 @@
 
 #include "app/store/MeetingRenderCache.h"
 #include "app/store/StoreFixtures.h"
-#include "core/base/ManualClock.h"
-#include "core/files/PosixFileSystem.h"
 #include "support/TestSupport.h"
 
-#include <filesystem>
-#include <map>
 #include <memory>
 
 namespace nolt::test {
 namespace {
 
-AudioArtifact recording(std::string path, bool removed = false) {
-    AudioArtifact artifact;
-    artifact.id = UUID::random();
-    artifact.relativePath = std::move(path);
-    if (removed) artifact.removedAt = Timestamp(1);
-    return artifact;
-}
-
-TEST(MeetingRenderCache, recordingFilesAreLookedAtAtMostEveryHalfSecond) {
-    double now = 100;
-    std::map<std::string, int> inspected;
-    std::set<std::string> present{"a.m4a", "gone.m4a"};
-    MeetingRenderCache cache([&] { return Timestamp(now); },
-                             [&](const std::filesystem::path& file) -> std::optional<MeetingRenderCache::FileVersion> {
-                                 ++inspected[file.string()];
-                                 if (!present.contains(file.string())) return std::nullopt;
-                                 return MeetingRenderCache::FileVersion{10, 1};
-                             });
-    Meeting meeting = meetingTitled("Call");
-    meeting.audio = {recording("a.m4a"), recording("gone.m4a"), recording("missing.m4a"), recording("old.m4a", true)};
-    const auto url = [](const AudioArtifact& artifact) { return std::filesystem::path(artifact.relativePath); };
-    const UUID a = meeting.audio[0].id;
-    const UUID gone = meeting.audio[1].id;
-
-    EXPECT_EQ(cache.availableAudio(meeting, url), (std::set<UUID>{a, gone}));
-    present.erase("gone.m4a");
-    const struct {
-        double at;
-        int inspections;
-        bool goneListed;
-    } steps[] = {{100.4, 1, true}, {100.1, 1, true}, {100.5, 2, false}, {100.9, 2, false}};
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.at);
-        now = step.at;
-        EXPECT_EQ(cache.availableAudio(meeting, url).contains(gone), step.goneListed);
-        EXPECT_EQ(inspected["a.m4a"], step.inspections);
-    }
-    EXPECT_EQ(inspected.count("old.m4a"), 0u) << "a removed recording is never inspected";
-    // A change to a removed recording's record still makes the entry stale.
-    meeting.audio[3].relativePath = "older.m4a";
-    cache.availableAudio(meeting, url);
-    EXPECT_EQ(inspected["a.m4a"], 3);
-    // Another meeting, then the first again: each computes.
-    Meeting other = meetingTitled("Other");
-    cache.availableAudio(other, url);
-    cache.availableAudio(meeting, url);
-    EXPECT_EQ(inspected["a.m4a"], 4);
-}
-
 TEST(MeetingRenderCache, theQuoteCheckStaysWhileTheTranscriptDoes) {
-    ManualClock clock;
-    PosixFileSystem files;
-    MeetingRenderCache cache(clock, files);
+    MeetingRenderCache cache;
     Meeting meeting = meetingTitled("Call");
     meeting.generatedTranscript = "we ship the release on friday";
     TranscriptSegment passage;
@@ -85,9 +30,7 @@ TEST(MeetingRenderCache, theQuoteCheckStaysWhileTheTranscriptDoes) {
 }
 
 TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
-    ManualClock clock;
-    PosixFileSystem files;
-    MeetingRenderCache cache(clock, files);
+    MeetingRenderCache cache;
     const NoteDocument& first = cache.document("## Summary\n- One");
     EXPECT_EQ(&cache.document("## Summary\n- One"), &first);
     Meeting meeting = meetingTitled("Call");
@@ -113,9 +56,7 @@ TEST(MeetingRenderCache, notesRosterAndHitsFollowTheirInputs) {
 // A find over hundreds of thousands of passages holds none of them twice: its hits point into
 // the meeting, which they keep while a list made of them is shown.
 TEST(MeetingRenderCache, theHitsPointIntoTheirMeetingAndKeepIt) {
-    ManualClock clock;
-    PosixFileSystem files;
-    MeetingRenderCache cache(clock, files);
+    MeetingRenderCache cache;
     Meeting meeting = meetingTitled("Call");
     TranscriptSegment passage;
     passage.text = "budget talk";
@@ -137,9 +78,7 @@ TEST(MeetingRenderCache, theHitsPointIntoTheirMeetingAndKeepIt) {
 // A later version that reads alike (a note typed) takes over the roster and the hits made of
 // the one before, which point into it instead, and the one before is let go.
 TEST(MeetingRenderCache, aLaterVersionCarriesTheRosterAndTheHits) {
-    ManualClock clock;
-    PosixFileSystem files;
-    MeetingRenderCache cache(clock, files);
+    MeetingRenderCache cache;
     Meeting meeting = meetingTitled("Call");
     for (const char* text : {"budget talk", "lunch talk"}) {
         TranscriptSegment passage;
@@ -165,24 +104,6 @@ TEST(MeetingRenderCache, aLaterVersionCarriesTheRosterAndTheHits) {
     // Once the hits handed out go, nothing holds the version before.
     found.reset();
     EXPECT_TRUE(held.expired());
-}
-
-TEST(MeetingRenderCache, onlyRealNonEmptyFilesArePlayable) {
-    TemporaryDirectory folder;
-    writeFile(folder / "call.m4a", "audio");
-    writeFile(folder / "empty.m4a", "");
-    std::filesystem::create_directory(folder / "folder.m4a");
-    std::filesystem::create_symlink(folder / "call.m4a", folder / "link.m4a");
-    PosixFileSystem files;
-    const struct {
-        const char* name;
-        bool playable;
-    } cases[] = {
-        {"call.m4a", true}, {"empty.m4a", false}, {"folder.m4a", false}, {"link.m4a", false}, {"missing.m4a", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(MeetingRenderCache::playableVersion(files, folder / c.name).has_value(), c.playable);
-    }
 }
 
 }  // namespace

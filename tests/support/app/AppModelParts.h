@@ -4,8 +4,8 @@
 // script, recordings are sample planes held in memory, defaults live in memory, questions wait
 // in a real prompt center for the caller to answer, and the live controllers keep what they
 // were asked; the import center stands beside the model, and the brief actions and the nudges
-// over it, as in the app. The base of the app model's GoogleTest fixture, and what the other
-// tests whose parts or faces stand on the model make them over.
+// over it, as in the app, and the watch of which of a meeting's files are there. The base of the app model's GoogleTest
+// fixture, and what the other tests whose parts or faces stand on the model make them over.
 //
 // Header-only; one thread (the caller's), which owns the loop.
 #pragma once
@@ -25,6 +25,7 @@
 #include "app/pipeline/AppModel.h"
 #include "app/pipeline/FakeAudioPlayer.h"
 #include "app/shell/AppModelCore.h"
+#include "app/store/MeetingFileWatch.h"
 #include "core/capture/SampleAudioFiles.h"
 #include "support/TestSupport.h"
 #include "support/app/FakeAIService.h"
@@ -63,6 +64,7 @@ public:
             .panels = panels,
         });
         makeModel();
+        fileWatch = std::make_unique<MeetingFileWatch>(loop, services.workers, services.files, *store);
         return true;
     }
 
@@ -147,6 +149,18 @@ public:
         return found;
     }
 
+    // Looks at the files of meeting `id` now, as the detail pane's next question would, and
+    // waits (in real time) for that look to end; false when it did not.
+    bool lookAtFiles(const UUID& id) {
+        bool looked = false;
+        TaskScope scope(loop);
+        scope.spawn([](MeetingFileWatch& watch, UUID meetingID, bool& done) -> Task<void> {
+            (void)co_await watch.look(meetingID);
+            done = true;
+        }(*fileWatch, id, looked));
+        return loop.runUntil([&] { return looked; }, 30);
+    }
+
     // The question on screen, or null.
     PendingQuestion* question() { return prompts.current().get().get(); }
 
@@ -185,6 +199,8 @@ public:
     LiveRecording* liveRecording = nullptr;
     MeetingBriefActions* briefs = nullptr;
     MeetingNudges* nudges = nullptr;
+    // Which recordings and materials have their files, for the detail pane and Find speakers.
+    std::unique_ptr<MeetingFileWatch> fileWatch;
 };
 
 }  // namespace nolt::test

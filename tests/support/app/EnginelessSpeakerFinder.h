@@ -11,9 +11,8 @@ namespace nolt::test {
 
 inline std::unique_ptr<SpeakerFinder> enginelessSpeakerFinder(AppModelParts& parts) {
     return std::make_unique<SpeakerFinder>(SpeakerFinder::Services{.loop = parts.loop,
-                                                                   .workers = parts.services.workers,
                                                                    .store = *parts.store,
-                                                                   .files = parts.services.files,
+                                                                   .recordingFiles = *parts.fileWatch,
                                                                    .audio = parts.audioFiles,
                                                                    .model = *parts.model,
                                                                    .engines = [](SpeakerEngine) { return nullptr; }});

@@ -409,7 +409,8 @@ void MeetingDetailFacade::subscribe() {
     subscriptions_ += services_.playback.contextChanges.observe(later);
     subscriptions_ += services_.meetingFiles.indexingAttachmentIDs.observe(later);
     subscriptions_ += services_.recordingSpace.warning().observe(later);
-    if (services_.speakers) subscriptions_ += services_.speakers->speakerCandidateChanges().observe(later);
+    // Also what Find speakers can analyse.
+    subscriptions_ += services_.fileWatch.changes().observe(later);
     if (services_.processingQueue) {
         subscriptions_ += services_.processingQueue->currentID.observe(later);
         subscriptions_ += services_.processingQueue->pendingIDs.observe(later);

@@ -77,7 +77,7 @@ QVariant NoteRowListModel::value(const EnhancedNote::Row& row, int role) const {
 }
 
 EnhancedNoteFacade::EnhancedNoteFacade(MainWindow& window, QObject* parent)
-    : QObject(parent), window_(window), note_(window.state().renderCache.fresh()), rows_(this) {
+    : QObject(parent), window_(window), note_(MeetingRenderCache()), rows_(this) {
     subscriptions_ += window_.store().meetings().observe([this] { refresh(); });
     subscriptions_ += window_.state().selectedNoteClaimKey.observe([this] { refresh(); });
     subscriptions_ += window_.playback().observePlayback([this] { refresh(); });

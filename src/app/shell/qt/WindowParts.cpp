@@ -78,8 +78,8 @@ std::filesystem::path lastChapterFolder(const WindowParts::Platform& platform) {
 }  // namespace
 
 WindowParts::WindowParts(AppServices& services, Platform platform)
-    : state_(platform.loop.clock(), platform.files), panels_(platform.prompts, platform.chooser, &platform.defaults),
-      desktop_(platform.desktop), indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
+    : panels_(platform.prompts, platform.chooser, &platform.defaults), desktop_(platform.desktop),
+      indexer_(std::make_unique<LocalMaterialIndexer>(platform.files)),
       clips_(std::make_unique<ClipExport>(services.workers(), platform.files)), store_(services.store()) {
     FileSystem& files = platform.files;
     AppModel& model = services.model();
@@ -111,6 +111,7 @@ WindowParts::WindowParts(AppServices& services, Platform platform)
                                                .clips = *clips_,
                                                .briefs = services.links(),
                                                .retention = services.retention(),
+                                               .fileWatch = services.fileWatch(),
                                                .consentPreferences = services.consent(),
                                                .deviceDefaults = platform.defaults,
                                                .panels = panels_,

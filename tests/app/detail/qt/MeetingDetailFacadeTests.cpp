@@ -40,6 +40,8 @@ private:
             meeting.state = Meeting::State::ready;
         });
         built_.detail->addPassages(id, part, texts);
+        // Its files known before it shows, as for a meeting shown before.
+        built_.parts->lookAtFiles(id);
         settle();
         return id;
     }
@@ -248,6 +250,7 @@ private slots:
         image.byteCount = static_cast<std::int64_t>(std::filesystem::file_size(file));
         built_.parts->change(id, [&](Meeting& meeting) { meeting.attachments = {image}; });
         detail().setMeetingID(QString::fromStdString(id.text()));
+        QVERIFY(built_.parts->lookAtFiles(id));
         settle();
 
         MaterialListModel& materials = *detail().materials();

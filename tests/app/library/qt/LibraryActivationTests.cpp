@@ -20,8 +20,7 @@ namespace {
 // The library window and its face over the tests' app model.
 struct LibraryWindowParts {
     explicit LibraryWindowParts(test::AppModelParts& parts)
-        : state(parts.loop.clock(), parts.services.files),
-          search(parts.loop, parts.root, parts.services.files, parts.store->meetings(),
+        : search(parts.loop, parts.root, parts.services.files, parts.store->meetings(),
                  [&parts] { return parts.store->folders().get(); }),
           window({.loop = parts.loop,
                   .store = *parts.store,

@@ -42,7 +42,7 @@ private slots:
         MeetingStore& store = *parts_->store;
         finder_ = test::enginelessSpeakerFinder(*parts_);
         actions_ = std::make_unique<SpeakerRosterActions>(store, parts_->loop.clock());
-        cache_ = std::make_unique<MeetingRenderCache>(parts_->loop.clock(), parts_->services.files);
+        cache_ = std::make_unique<MeetingRenderCache>();
         panel_ = std::make_unique<SpeakersPanelFacade>(SpeakersPanelFacade::Services{.store = store,
                                                                                      .model = *parts_->model,
                                                                                      .finder = *finder_,

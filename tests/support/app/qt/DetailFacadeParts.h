@@ -18,7 +18,7 @@ struct DetailFacadeParts {
     bool open() {
         parts = std::make_unique<AppModelParts>();
         if (!parts->open()) return false;
-        window = std::make_unique<MainWindowState>(parts->loop.clock(), parts->services.files);
+        window = std::make_unique<MainWindowState>();
         detail = std::make_unique<DetailParts>(*parts, *window);
         facades = std::make_unique<DetailFacades>(detail->services(), parts->services.posix, "en_US");
         return true;
