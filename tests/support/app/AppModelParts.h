@@ -33,6 +33,7 @@
 #include "support/app/FakeLocalWriterFacts.h"
 #include "support/app/FakeMachineFacts.h"
 #include "support/app/FakeWindowRaiser.h"
+#include "support/app/FileLooks.h"
 #include "support/app/LibraryEdits.h"
 #include "support/app/LiveFakes.h"
 #include "support/app/StoreServices.h"
@@ -151,15 +152,7 @@ public:
 
     // Looks at the files of meeting `id` now, as the detail pane's next question would, and
     // waits (in real time) for that look to end; false when it did not.
-    bool lookAtFiles(const UUID& id) {
-        bool looked = false;
-        TaskScope scope(loop);
-        scope.spawn([](MeetingFileWatch& watch, UUID meetingID, bool& done) -> Task<void> {
-            (void)co_await watch.look(meetingID);
-            done = true;
-        }(*fileWatch, id, looked));
-        return loop.runUntil([&] { return looked; }, 30);
-    }
+    bool lookAtFiles(const UUID& id) { return test::lookAtFiles(loop, *fileWatch, id); }
 
     // The question on screen, or null.
     PendingQuestion* question() { return prompts.current().get().get(); }

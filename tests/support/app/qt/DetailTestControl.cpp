@@ -13,6 +13,7 @@
 #include "core/notes/EvidenceReview.h"
 #include "support/WaveFiles.h"
 #include "support/app/FakePlaceOpener.h"
+#include "support/app/FileLooks.h"
 #include "support/app/LibraryEdits.h"
 
 namespace nolt::test {
@@ -231,6 +232,8 @@ QString DetailTestControl::meeting(const QString& state) {
         });
     }
     loop.runUntilIdle();
+    // Its files known before it shows, as for a meeting shown before.
+    lookAtFiles(loop, app().services().fileWatch(), id);
     return QString::fromStdString(id.text());
 }
 
