@@ -181,7 +181,7 @@ struct Stage {
         item.reset();
         if (!other) other = meeting(1);
         detail().setMeetingID(QString::fromStdString(other->text()));
-        if (cold) app->window().renderCache = app->window().renderCache.fresh();
+        if (cold) app->window().renderCache = nolt::MeetingRenderCache();
         QCoreApplication::processEvents();
     }
 
