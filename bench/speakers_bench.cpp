@@ -5,7 +5,10 @@
 // target is under 10 ms. Measured from plain inputs, and from a meeting as readers build it.
 // The review window's presentation of that meeting, rebuilt after a rename (target p95 under
 // 10 ms) and not rebuilt after an edit of the notes (the rebuilds counter stays 0); and the
-// names offered for a speaker of a three-hour meeting (target p95 under 20 ms).
+// names offered for a speaker of a three-hour meeting (target p95 under 20 ms). And what the
+// roster of a meeting of 100,000 passages holds while it is open: at most 32 bytes a passage,
+// so that the roster of a transcript of hundreds of thousands of passages stays a small share
+// of the app's memory.
 #include "app/speakers/CapitalizedNameTagger.h"
 #include "app/speakers/SpeakerNameSuggestions.h"
 #include "app/speakers/SpeakerReviewPresentation.h"
@@ -16,6 +19,7 @@
 #include "support/Summary.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -138,6 +142,31 @@ void BM_MeetingRoster(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPassages);
 }
 BENCHMARK(BM_MeetingRoster)->Unit(benchmark::kMillisecond);
+
+void BM_RosterBytesAPassage(benchmark::State& state) {
+    constexpr std::size_t kLongPassages = 100'000;
+    Meeting meeting = diarizedMeeting();
+    const std::vector<TranscriptSegment> pattern = meeting.transcriptSegments;
+    meeting.transcriptSegments.clear();
+    for (std::size_t p = 0; p < kLongPassages; ++p) {
+        TranscriptSegment passage = pattern[p % pattern.size()];
+        passage.id = UUID::random();
+        meeting.transcriptSegments.push_back(std::move(passage));
+    }
+    double bytes = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, "Me");
+        const std::size_t held = mallinfo2().uordblks - before;
+        benchmark::DoNotOptimize(roster.speakers().data());
+        bytes = static_cast<double>(held) / kLongPassages;
+    }
+    state.counters["bytes_per_passage"] = bytes;
+    bench::keep(state, "roster bytes a passage", std::vector<double>{bytes});
+    bench::keptBound("Speaker roster of a 100,000-passage meeting, bytes a passage", "roster bytes a passage", 0.5, 32,
+                     "B");
+}
+BENCHMARK(BM_RosterBytesAPassage)->Iterations(1);
 
 void BM_ReviewPresentationAfterARename(benchmark::State& state) {
     Meeting meeting = diarizedMeeting();

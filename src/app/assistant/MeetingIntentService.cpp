@@ -79,7 +79,7 @@ std::string transcriptText(const LibraryMeeting& meeting, const std::optional<st
     const SpeakerRoster roster = meeting.speakerRoster(yourName);
     std::string lines = "# " + meeting.title + "\n";
     for (const LibraryMeeting::Passage& passage : passages) {
-        const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
+        const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(passage.id);
         const std::optional<std::string> label = attribution && attribution->isUncertain()
                                                      ? std::optional<std::string>(SpeakerRoster::uncertainLabel)
                                                      : roster.distinctName(passage.id);

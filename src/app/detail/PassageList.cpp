@@ -10,10 +10,10 @@
 namespace nolt {
 
 bool PassageList::isSpeakers(const SpeakerRoster& roster, const UUID& passageID, std::string_view speakerID) {
-    const SpeakerRoster::Attribution* attribution = roster.attribution(passageID);
+    const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(passageID);
     if (!attribution) return false;
-    const std::optional<std::string>& speaker =
-        attribution->speakerID ? attribution->speakerID : attribution->likelySpeakerID;
+    const std::optional<std::string_view> speaker =
+        attribution->speakerID() ? attribution->speakerID() : attribution->likelySpeakerID();
     return speaker && *speaker == speakerID;
 }
 

@@ -10,7 +10,7 @@ PassageRow PassageRow::of(const TranscriptHit& hit, const Context& context, bool
     PassageRow row;
     row.id = passage.id;
     const Meeting& meeting = *context.meeting;
-    const SpeakerRoster::Attribution* attribution = context.roster->attribution(passage.id);
+    const std::optional<SpeakerRoster::Attribution> attribution = context.roster->attribution(passage.id);
     row.tag = SharedValue(PassageSpeakerTag::of(passage, *context.roster));
     row.time = AudioTimeText::clock(hit.meetingSeconds);
     row.text = passage.text;

@@ -34,7 +34,7 @@ MeetingExport::Speakers speakers(const Meeting& meeting, const std::optional<std
         result.named.push_back({speaker.name, static_cast<int>(speaker.passageCount)});
     }
     for (const TranscriptSegment& passage : ordered) {
-        const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
+        const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(passage.id);
         if (attribution && attribution->isUncertain()) {
             result.uncertain.insert(passage.id);
         } else if (std::optional<std::string> name = roster.name(passage.id)) {

@@ -252,10 +252,10 @@ std::vector<SpeakerNameSuggestion> SpeakerNameSuggestions::suggestions(const Spe
     std::vector<std::string> introduced;
     if (speaker) {
         for (const TranscriptSegment& passage : meeting.transcriptSegments) {
-            const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
+            const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(passage.id);
             if (!attribution) continue;
-            const std::optional<std::string>& owner =
-                attribution->speakerID ? attribution->speakerID : attribution->likelySpeakerID;
+            const std::optional<std::string_view> owner =
+                attribution->speakerID() ? attribution->speakerID() : attribution->likelySpeakerID();
             if (owner != speaker->id) continue;
             std::ranges::move(introductions(passage.text, lexicon), std::back_inserter(introduced));
         }

@@ -20,9 +20,9 @@ std::vector<SpeakerPassageGroup> SpeakerPassageGroup::groups(const SpeakerRoster
     // speaker, and its address costs no hashing of its text per passage.
     std::unordered_map<const SpeakerRoster::Speaker*, std::size_t> positions;
     for (const TranscriptSegment& passage : ordered) {
-        const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
-        const SpeakerRoster::Speaker* decided = attribution ? roster.speaker(attribution->speakerID) : nullptr;
-        const SpeakerRoster::Speaker* likely = attribution ? roster.speaker(attribution->likelySpeakerID) : nullptr;
+        const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(passage.id);
+        const SpeakerRoster::Speaker* decided = attribution ? roster.speaker(attribution->speakerID()) : nullptr;
+        const SpeakerRoster::Speaker* likely = attribution ? roster.speaker(attribution->likelySpeakerID()) : nullptr;
         const SpeakerRoster::Speaker* proposed = likely && isSeparatedVoice(*likely) ? likely : nullptr;
         const SpeakerRoster::Speaker* chosen = decided ? decided : proposed;
         auto [found, added] = positions.try_emplace(chosen, groups.size());

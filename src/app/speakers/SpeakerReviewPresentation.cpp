@@ -80,8 +80,8 @@ std::string_view SpeakerMatchStrength::help() const {
 
 SpeakerMatchStrength SpeakerMatchStrength::unchosen(const TranscriptSegment& passage, const Meeting& meeting,
                                                     const SpeakerRoster& automatic) {
-    const SpeakerRoster::Attribution* attribution = automatic.attribution(passage.id);
-    const SpeakerRoster::Speaker* speaker = attribution ? automatic.speaker(attribution->speakerID) : nullptr;
+    const std::optional<SpeakerRoster::Attribution> attribution = automatic.attribution(passage.id);
+    const SpeakerRoster::Speaker* speaker = attribution ? automatic.speaker(attribution->speakerID()) : nullptr;
     const bool certain = attribution && !attribution->isUncertain();
     if (speaker && certain &&
         std::ranges::any_of(speaker->voices, [](const std::string& voice) { return voice.starts_with("voice:"); })) {
@@ -89,7 +89,7 @@ SpeakerMatchStrength SpeakerMatchStrength::unchosen(const TranscriptSegment& pas
     }
     if (!attribution || certain) return {Kind::audioTrack};
     if (!analysed(meeting, passage.audioArtifactID)) return {Kind::notAnalyzed};
-    return {Kind::needsListening, attribution->uncertainty};
+    return {Kind::needsListening, attribution->uncertainty()};
 }
 
 SpeakerReviewGroup::SpeakerReviewGroup(SpeakerPassageGroup group, std::vector<SpeakerReviewPassage> passages)
@@ -145,8 +145,8 @@ SpeakerReviewPresentation SpeakerReviewPresentation::build(const Meeting& meetin
             const auto found = basis.passages.find(id);
             if (found == basis.passages.end()) continue;
             SpeakerReviewPassage& member = members.emplace_back(found->second);
-            const SpeakerRoster::Attribution* chosen = anyChoice ? roster.attribution(id) : nullptr;
-            if (chosen && chosen->isManual) member.strength = {Kind::yourChoice};
+            const std::optional<SpeakerRoster::Attribution> chosen = anyChoice ? roster.attribution(id) : std::nullopt;
+            if (chosen && chosen->isManual()) member.strength = {Kind::yourChoice};
         }
         groups.emplace_back(std::move(group), std::move(members));
     }

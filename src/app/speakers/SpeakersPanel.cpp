@@ -62,7 +62,8 @@ SpeakersPanel SpeakersPanel::build(const Inputs& inputs) {
     panel.error = inputs.error;
 
     std::int64_t uncertain = 0;
-    for (const auto& [id, attribution] : inputs.roster.attributions()) uncertain += attribution.isUncertain() ? 1 : 0;
+    for (const SpeakerRoster::Attribution attribution : inputs.roster.attributions())
+        uncertain += attribution.isUncertain() ? 1 : 0;
     if (uncertain >= 1) panel.uncertainText = "Speaker unassigned in " + passages(uncertain);
     panel.showsReview = !meeting.transcriptSegments.empty();
 

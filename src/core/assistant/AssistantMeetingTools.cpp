@@ -45,8 +45,8 @@ AssistantTools::Result AssistantTools::getMeeting(const Arguments& arguments) {
             speakers.emplace_back(speaker.name);
         }
     }
-    const auto uncertain = std::count_if(roster.attributions().begin(), roster.attributions().end(),
-                                         [](const auto& entry) { return entry.second.isUncertain(); });
+    const auto uncertain = std::ranges::count_if(
+        roster.attributions(), [](const SpeakerRoster::Attribution attribution) { return attribution.isUncertain(); });
     MCPValue::Array statements;
     std::int64_t confirmed = 0;
     for (const IndexedClaim& claim : claims) {
@@ -119,7 +119,7 @@ AssistantTools::Result AssistantTools::getPassage(const Arguments& arguments) {
         }
     }
     const SpeakerRoster roster = meeting->speakerRoster(yourName());
-    const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
+    const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(passage.id);
     const bool uncertain = attribution && attribution->isUncertain();
     const std::optional<std::string> speaker = roster.distinctName(passage.id);
     std::string prefix;

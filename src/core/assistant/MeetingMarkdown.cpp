@@ -123,7 +123,7 @@ std::string materials(const LibraryMeeting& meeting, bool includeAttachmentText)
 
 std::string speakerLabel(const LibraryMeeting::Passage& passage, const SpeakerRoster& roster) {
     const std::string source = AssistantToolText::sourceLabel(passage.source);
-    if (const SpeakerRoster::Attribution* attribution = roster.attribution(passage.id);
+    if (const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(passage.id);
         attribution && attribution->isUncertain()) {
         return source + " (speaker uncertain)";
     }

@@ -193,11 +193,11 @@ std::vector<Passage> passages(const ContinuityPerson& person, std::span<const Me
         const std::unordered_set<UUID> linkedSpeakers(link.speakerIDs.begin(), link.speakerIDs.end());
 
         for (const TranscriptSegment& segment : ordered) {
-            const SpeakerRoster::Attribution* attribution = roster.attribution(segment.id);
-            if (!attribution || attribution->isUncertain() || !attribution->speakerID) {
+            const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(segment.id);
+            if (!attribution || attribution->isUncertain()) {
                 continue;
             }
-            const auto speaker = named.find(*attribution->speakerID);
+            const auto speaker = named.find(*attribution->speakerID());
             if (speaker == named.end()) {
                 continue;
             }

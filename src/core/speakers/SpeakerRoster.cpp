@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdint>
+#include <limits>
+#include <numeric>
 #include <utility>
 
 namespace nolt {
@@ -137,7 +138,7 @@ private:
     std::size_t speakerOfPerson(std::size_t person);
     std::size_t speakerOfVoice(std::string_view key);
     std::size_t append(Speaker speaker);
-    void finish();
+    void finish(std::span<const Passage> passages, std::vector<std::uint32_t>& packed);
 
     SpeakerRoster& roster_;
     std::span<const MeetingSpeaker> people_;
@@ -425,9 +426,8 @@ void SpeakerRoster::Builder::build(std::span<const Passage> passages, std::span<
     }
     speakerOfKey.clear();
 
-    roster_.attributions_.reserve(passages.size());
+    std::vector<std::uint32_t> packed(passages.size());
     for (std::size_t i = 0; i < passages.size(); ++i) {
-        Attribution attribution{.passageID = passages[i].id};
         const auto chosen = manual.find(passages[i].id);
         std::size_t index = 0;
         if (chosen != manual.end()) {
@@ -438,18 +438,15 @@ void SpeakerRoster::Builder::build(std::span<const Passage> passages, std::span<
             index = known->second = speakerOfVoice(voices[i].key);
         }
         Speaker& speaker = roster_.speakers_[index];
+        std::uint32_t state = 0;
         if (chosen != manual.end() || !voices[i].uncertainty) {
             ++speaker.passageCount;
-            attribution.speakerID = speaker.id;
-            attribution.isManual = chosen != manual.end();
-            attribution.label = speaker.name;
+            state = chosen != manual.end() ? kManual : 0;
         } else {
             ++speaker.uncertainCount;
-            attribution.likelySpeakerID = speaker.id;
-            attribution.uncertainty = voices[i].uncertainty;
-            attribution.label = std::string(uncertainLabel);
+            state = static_cast<std::uint32_t>(*voices[i].uncertainty) + 1;
         }
-        roster_.attributions_.insert_or_assign(passages[i].id, std::move(attribution));
+        packed[i] = (static_cast<std::uint32_t>(index) << kStateBits) | state;
     }
 
     for (std::size_t i = 0; i < people_.size(); ++i) {
@@ -457,15 +454,44 @@ void SpeakerRoster::Builder::build(std::span<const Passage> passages, std::span<
             speakerOfPerson(personIndex_.at(people_[i].id));
         }
     }
-    finish();
+    finish(passages, packed);
 }
 
-void SpeakerRoster::Builder::finish() {
+void SpeakerRoster::Builder::finish(std::span<const Passage> passages, std::vector<std::uint32_t>& packed) {
+    // The user's speakers first; each attribution follows its speaker to its new position.
     std::vector<Speaker>& speakers = roster_.speakers_;
-    std::stable_partition(speakers.begin(), speakers.end(), [](const Speaker& speaker) { return speaker.isYou; });
+    std::vector<std::uint32_t> order(speakers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_partition(order.begin(), order.end(), [&](std::uint32_t i) { return speakers[i].isYou; });
+    std::vector<Speaker> ordered;
+    ordered.reserve(speakers.size());
+    std::vector<std::uint32_t> position(speakers.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        position[order[i]] = i;
+        ordered.push_back(std::move(speakers[order[i]]));
+    }
+    speakers = std::move(ordered);
     roster_.speakerIndex_.clear();
     for (std::size_t i = 0; i < speakers.size(); ++i) {
         roster_.speakerIndex_.emplace(speakers[i].id, i);
+    }
+    for (std::uint32_t& attribution : packed) {
+        attribution = (position[attribution >> kStateBits] << kStateBits) | (attribution & kStateMask);
+    }
+
+    // Passages by id; of a repeated id the last occurrence, which the stable sort puts last.
+    std::vector<std::uint32_t> byID(passages.size());
+    std::iota(byID.begin(), byID.end(), 0);
+    std::stable_sort(byID.begin(), byID.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return passages[a].id < passages[b].id; });
+    roster_.passageIDs_.reserve(byID.size());
+    roster_.packed_.reserve(byID.size());
+    for (std::size_t k = 0; k < byID.size(); ++k) {
+        if (k + 1 < byID.size() && passages[byID[k + 1]].id == passages[byID[k]].id) {
+            continue;
+        }
+        roster_.passageIDs_.push_back(passages[byID[k]].id);
+        roster_.packed_.push_back(packed[byID[k]]);
     }
 }
 
@@ -478,9 +504,33 @@ SpeakerRoster::SpeakerRoster(std::span<const Passage> passages, std::span<const 
     Builder(*this, tracks, analyses, people, yourName, microphoneIsMixed).build(passages, assignments);
 }
 
-const SpeakerRoster::Attribution* SpeakerRoster::attribution(const UUID& passageID) const {
-    const auto found = attributions_.find(passageID);
-    return found != attributions_.end() ? &found->second : nullptr;
+std::optional<std::string_view> SpeakerRoster::Attribution::speakerID() const {
+    return isUncertain() ? std::nullopt : std::optional<std::string_view>(speaker_->id);
+}
+
+std::optional<std::string_view> SpeakerRoster::Attribution::likelySpeakerID() const {
+    return isUncertain() ? std::optional<std::string_view>(speaker_->id) : std::nullopt;
+}
+
+std::optional<SpeakerRoster::Uncertainty> SpeakerRoster::Attribution::uncertainty() const {
+    return isUncertain() ? std::optional(static_cast<Uncertainty>((state_ & kUncertaintyBits) - 1)) : std::nullopt;
+}
+
+std::string_view SpeakerRoster::Attribution::label() const {
+    return isUncertain() ? uncertainLabel : std::string_view(speaker_->name);
+}
+
+SpeakerRoster::Attribution SpeakerRoster::attributionAt(std::size_t index) const {
+    const std::uint32_t packed = packed_[index];
+    return Attribution(passageIDs_[index], speakers_[packed >> kStateBits], packed & kStateMask);
+}
+
+std::optional<SpeakerRoster::Attribution> SpeakerRoster::attribution(const UUID& passageID) const {
+    const auto found = std::lower_bound(passageIDs_.begin(), passageIDs_.end(), passageID);
+    if (found == passageIDs_.end() || *found != passageID) {
+        return std::nullopt;
+    }
+    return attributionAt(static_cast<std::size_t>(found - passageIDs_.begin()));
 }
 
 const SpeakerRoster::Speaker* SpeakerRoster::speaker(std::optional<std::string_view> key) const {
@@ -492,8 +542,8 @@ const SpeakerRoster::Speaker* SpeakerRoster::speaker(std::optional<std::string_v
 }
 
 const SpeakerRoster::Speaker* SpeakerRoster::certainSpeaker(const UUID& passageID) const {
-    const Attribution* found = attribution(passageID);
-    return found && !found->isUncertain() ? speaker(found->speakerID) : nullptr;
+    const std::optional<Attribution> found = attribution(passageID);
+    return found && !found->isUncertain() ? found->speaker_ : nullptr;
 }
 
 std::optional<std::string> SpeakerRoster::name(const UUID& passageID) const {

@@ -20,8 +20,10 @@
 #include "core/model/MeetingSpeaker.h"
 #include "core/model/SpeakerAssignment.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,21 +108,33 @@ public:
         bool operator==(const Speaker&) const = default;
     };
 
-    struct Attribution {
-        UUID passageID;
+    // One passage's attribution, read from the roster's packed form; valid while the roster
+    // lives (moving the roster keeps it valid).
+    class Attribution {
+    public:
+        const UUID& passageID() const { return *passageID_; }
         // Present exactly when certain.
-        std::optional<std::string> speakerID;
+        std::optional<std::string_view> speakerID() const;
         // Present exactly when uncertain.
-        std::optional<std::string> likelySpeakerID;
+        std::optional<std::string_view> likelySpeakerID() const;
         // Absent when certain.
-        std::optional<Uncertainty> uncertainty;
+        std::optional<Uncertainty> uncertainty() const;
         // Decided by a manual assignment.
-        bool isManual = false;
+        bool isManual() const { return (state_ & kManual) != 0; }
         // The speaker's name when certain, uncertainLabel when not.
-        std::string label;
+        std::string_view label() const;
 
-        bool isUncertain() const { return uncertainty.has_value(); }
-        bool operator==(const Attribution&) const = default;
+        bool isUncertain() const { return (state_ & kUncertaintyBits) != 0; }
+
+    private:
+        friend class SpeakerRoster;
+        Attribution(const UUID& passageID, const Speaker& speaker, std::uint32_t state)
+            : passageID_(&passageID), speaker_(&speaker), state_(state) {}
+
+        const UUID* passageID_;
+        // The certain or the likely speaker.
+        const Speaker* speaker_;
+        std::uint32_t state_;
     };
 
     static constexpr std::string_view uncertainLabel = "Speaker uncertain";
@@ -136,10 +150,15 @@ public:
 
     // In roster order: the user's speakers first, then the others in order of creation.
     const std::vector<Speaker>& speakers() const { return speakers_; }
-    const std::unordered_map<UUID, Attribution>& attributions() const { return attributions_; }
+    // Every attribution, one a passage, in no order a reader may rely on; a sized range valid
+    // while the roster lives and stays where it is.
+    auto attributions() const {
+        return std::views::iota(std::size_t{0}, passageIDs_.size()) |
+               std::views::transform([this](std::size_t index) { return attributionAt(index); });
+    }
 
-    // The passage's attribution, or null; valid while the roster lives.
-    const Attribution* attribution(const UUID& passageID) const;
+    // The passage's attribution, or nothing.
+    std::optional<Attribution> attribution(const UUID& passageID) const;
     // The speaker with this roster key, or null (also for no key); valid while the roster lives.
     const Speaker* speaker(std::optional<std::string_view> key) const;
     // The name of the passage's speaker when the attribution is certain; nothing otherwise.
@@ -161,6 +180,16 @@ public:
 private:
     class Builder;
 
+    // An attribution's state, packed with its speaker's position in speakers_ above kStateBits
+    // (a meeting has far fewer than 2^29 speakers): the uncertainty's case + 1 (0 when certain)
+    // and the manual flag.
+    static constexpr std::uint32_t kUncertaintyBits = 0b011;
+    static constexpr std::uint32_t kManual = 0b100;
+    static constexpr int kStateBits = 3;
+    static constexpr std::uint32_t kStateMask = (1U << kStateBits) - 1;
+
+    Attribution attributionAt(std::size_t index) const;
+
     // The speaker of a certain attribution of the passage, or null.
     const Speaker* certainSpeaker(const UUID& passageID) const;
 
@@ -174,7 +203,10 @@ private:
     std::vector<Speaker> speakers_;
     // Roster key to position in speakers_.
     std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> speakerIndex_;
-    std::unordered_map<UUID, Attribution> attributions_;
+    // The attributed passages in ascending order, and each one's packed attribution: about 20
+    // bytes a passage, for meetings of hundreds of thousands of them.
+    std::vector<UUID> passageIDs_;
+    std::vector<std::uint32_t> packed_;
 };
 
 }  // namespace nolt

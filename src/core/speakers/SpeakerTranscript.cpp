@@ -58,7 +58,7 @@ std::string writerTranscript(const Meeting& meeting, std::optional<std::string_v
         if (spoken.empty()) {
             continue;
         }
-        const SpeakerRoster::Attribution* attribution = roster.attribution(segment.id);
+        const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(segment.id);
         if (!first) {
             text += '\n';
         }
@@ -66,7 +66,7 @@ std::string writerTranscript(const Meeting& meeting, std::optional<std::string_v
         text += '[';
         text += AudioTimeText::clock(meetingClock.seconds(segment), /*hours=*/true);
         text += ' ';
-        text += attribution ? std::string_view(attribution->label) : SpeakerRoster::uncertainLabel;
+        text += attribution ? attribution->label() : SpeakerRoster::uncertainLabel;
         text += "] ";
         text += spoken;
     }

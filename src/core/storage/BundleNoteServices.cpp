@@ -13,9 +13,9 @@ std::unordered_map<UUID, PassageSpeaker> rosterSpeakers(const Meeting& meeting,
                                                         const std::vector<TranscriptSegment>& orderedPassages) {
     const SpeakerRoster roster = MeetingSpeakers::speakerRoster(meeting, std::nullopt, orderedPassages);
     std::unordered_map<UUID, PassageSpeaker> speakers;
-    for (const auto& [passageID, attribution] : roster.attributions()) {
-        speakers.emplace(
-            passageID, PassageSpeaker{.uncertain = attribution.isUncertain(), .name = roster.distinctName(passageID)});
+    for (const SpeakerRoster::Attribution attribution : roster.attributions()) {
+        speakers.emplace(attribution.passageID(), PassageSpeaker{.uncertain = attribution.isUncertain(),
+                                                                 .name = roster.distinctName(attribution.passageID())});
     }
     return speakers;
 }

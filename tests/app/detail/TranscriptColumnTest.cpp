@@ -159,13 +159,13 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
 
     PassageList all = transcript.list();
     ASSERT_TRUE(transcript.roster);
-    const SpeakerRoster::Attribution* likely =
+    const std::optional<SpeakerRoster::Attribution> likely =
         transcript.roster->attribution(transcript.meeting.transcriptSegments[0].id);
     ASSERT_TRUE(likely);
-    ASSERT_TRUE(likely->likelySpeakerID);
+    ASSERT_TRUE(likely->likelySpeakerID());
     EXPECT_TRUE(all.row(0).uncertain);
     // The tag names the likely speaker with a question mark, in the caution colour.
-    const std::string likelyName = transcript.roster->speaker(likely->likelySpeakerID)->name;
+    const std::string likelyName = transcript.roster->speaker(likely->likelySpeakerID())->name;
     EXPECT_EQ(all.row(0).tag->text, "\u2068" + likelyName + "\u2069?");
     EXPECT_TRUE(all.row(0).tag->uncertain);
     EXPECT_EQ(all.row(0).tag->accessibleName, "Speaker uncertain, possibly \u2068" + likelyName + "\u2069");
@@ -174,7 +174,7 @@ TEST(PassageList, theSpeakerFilterListsConfirmedAndLikelyPassages) {
     EXPECT_TRUE(all.row(1).tag->manual);
     EXPECT_EQ(all.row(1).tag->help, "You chose this speaker for this passage. Click to change it.");
 
-    const PassageList room = transcript.list("", *likely->likelySpeakerID);
+    const PassageList room = transcript.list("", std::string(*likely->likelySpeakerID()));
     EXPECT_EQ(texts(room),
               (std::vector<std::string>{"Welcome everyone.", "We ship on Friday.", "Budget review next week."}));
     ASSERT_TRUE(room.filter);

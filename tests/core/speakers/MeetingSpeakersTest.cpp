@@ -40,13 +40,13 @@ TEST(MeetingSpeakersTest, RosterTreatsTheMicrophoneAsMixedOnlyForAnotherDevice) 
         f.meeting.captureMode = mode;
         const UUID spoken = f.passage(f.mic, 0, 5);
         const SpeakerRoster roster = MeetingSpeakers::speakerRoster(f.meeting, "Dana");
-        const SpeakerRoster::Attribution* attribution = roster.attribution(spoken);
+        const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(spoken);
         ASSERT_TRUE(attribution);
         if (mode == MeetingCaptureMode::otherDevice) {
-            EXPECT_EQ(attribution->likelySpeakerID, "room");
+            EXPECT_EQ(attribution->likelySpeakerID(), "room");
         } else {
-            EXPECT_EQ(attribution->speakerID, "you");
-            EXPECT_EQ(attribution->label, "Dana");
+            EXPECT_EQ(attribution->speakerID(), "you");
+            EXPECT_EQ(attribution->label(), "Dana");
         }
     }
 }
@@ -66,7 +66,7 @@ TEST(MeetingSpeakersTest, RosterReadsEveryStoredSpeakerInput) {
     EXPECT_EQ(roster.name(onDesk), "Desk") << "a removed recording still labels its passages";
     EXPECT_EQ(roster.name(onCall), "Dana");
     EXPECT_EQ(roster.name(chosen), "Eli");
-    EXPECT_TRUE(roster.attribution(chosen)->isManual);
+    EXPECT_TRUE(roster.attribution(chosen)->isManual());
 }
 
 TEST(MeetingSpeakersTest, EditSpeakersRunsTheEditOnTheMeetingsLists) {

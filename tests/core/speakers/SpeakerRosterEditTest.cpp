@@ -272,8 +272,8 @@ TEST(SpeakerRosterEditTest, RebuiltRosterFollowsTheEdits) {
     const UUID second = inputs.passage(test::kSystem, 10, 20);
     inputs.turns(test::kSystem, {{"S1", 0, 10}, {"S2", 10, 20}});
     const SpeakerRoster before = inputs.build();
-    edit::rename(*before.speaker(before.attribution(first)->speakerID), "Dana", inputs.people, inputs.assignments);
-    edit::merge(*before.speaker(before.attribution(second)->speakerID),
+    edit::rename(*before.speaker(before.attribution(first)->speakerID()), "Dana", inputs.people, inputs.assignments);
+    edit::merge(*before.speaker(before.attribution(second)->speakerID()),
                 *inputs.build().speaker(personKey(inputs.people[0].id)), inputs.people, inputs.assignments);
     const SpeakerRoster after = inputs.build();
     EXPECT_EQ(after.name(first), "Dana");

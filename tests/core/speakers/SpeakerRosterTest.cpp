@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace nolt {
@@ -36,15 +37,15 @@ struct Outcome {
 };
 
 Outcome outcomeOf(const SpeakerRoster& roster, const UUID& passage) {
-    const SpeakerRoster::Attribution* attribution = roster.attribution(passage);
+    const std::optional<SpeakerRoster::Attribution> attribution = roster.attribution(passage);
     if (!attribution) {
         ADD_FAILURE() << "no attribution";
         return {};
     }
-    EXPECT_EQ(attribution->speakerID.has_value(), !attribution->isUncertain());
-    EXPECT_EQ(attribution->likelySpeakerID.has_value(), attribution->isUncertain());
-    return {attribution->speakerID.value_or(attribution->likelySpeakerID.value_or("")), attribution->uncertainty,
-            attribution->label, attribution->isManual};
+    EXPECT_EQ(attribution->speakerID().has_value(), !attribution->isUncertain());
+    EXPECT_EQ(attribution->likelySpeakerID().has_value(), attribution->isUncertain());
+    return {std::string(attribution->speakerID().value_or(attribution->likelySpeakerID().value_or(""))),
+            attribution->uncertainty(), std::string(attribution->label()), attribution->isManual()};
 }
 
 void expectOutcome(const Outcome& actual, const Outcome& expected, const std::string& name) {
@@ -347,8 +348,8 @@ TEST(SpeakerRosterTest, StoredSpeakersClaimVoicesAndAreListedWhenNamed) {
     inputs.assignments = {{second, kBoID, std::nullopt}, {second, cy, std::nullopt}};
     const SpeakerRoster roster = inputs.build();
 
-    EXPECT_EQ(roster.attribution(first)->speakerID, personKey(kAnaID)) << "the first stored speaker owns the voice";
-    EXPECT_EQ(roster.attribution(second)->speakerID, personKey(cy)) << "the later assignment wins";
+    EXPECT_EQ(roster.attribution(first)->speakerID(), personKey(kAnaID)) << "the first stored speaker owns the voice";
+    EXPECT_EQ(roster.attribution(second)->speakerID(), personKey(cy)) << "the later assignment wins";
     std::vector<std::string> keys;
     for (const SpeakerRoster::Speaker& speaker : roster.speakers()) {
         keys.push_back(speaker.id);
@@ -388,13 +389,50 @@ TEST(SpeakerRosterTest, TheUserComesFirstAndCountsAddUp) {
     EXPECT_EQ(roster.speakers()[2].id, voiceOf(kSystem, "S2"));
     EXPECT_EQ(roster.speakers()[2].uncertainCount, 1);
     EXPECT_EQ(roster.attributions().size(), 3u);
-    EXPECT_EQ(roster.attribution(repeated)->speakerID, "you") << "a repeated passage keeps its last attribution";
+    EXPECT_EQ(roster.attribution(repeated)->speakerID(), "you") << "a repeated passage keeps its last attribution";
     std::int64_t total = 0;
     for (const SpeakerRoster::Speaker& speaker : roster.speakers()) {
         total += speaker.passageCount + speaker.uncertainCount;
     }
     EXPECT_EQ(total, 4);
     EXPECT_FALSE(roster.attribution(numbered(99)));
+}
+
+// Speakers move when the user's come first; each passage keeps its own, and the whole list
+// visits every passage once, as looking each up does.
+TEST(SpeakerRosterTest, AttributionsFollowTheirSpeakersAndAreListedOnce) {
+    RosterInputs inputs;
+    inputs.yourName = "Dana";
+    inputs.people = {{kAnaID, "Ana", {voiceOf(kSystem, "S2")}}};
+    const UUID early = inputs.passage(kSystem, 0, 10);
+    const UUID mine = inputs.passage(kMicrophone, 0, 10);
+    const UUID unsure = inputs.passage(kSystem, 10, 10.5);
+    const UUID chosen = inputs.passage(kSystem, 20, 30);
+    inputs.assignments = {{chosen, kAnaID, Timestamp(1)}};
+    inputs.turns(kSystem, {{"S1", 0, 10}, {"S2", 10, 10.5}, {"S3", 20, 30}});
+    const SpeakerRoster roster = inputs.build();
+
+    ASSERT_EQ(roster.speakers()[0].id, "you");
+    expectOutcome(outcomeOf(roster, early), {voiceOf(kSystem, "S1"), std::nullopt, "Speaker 1"}, "early voice");
+    expectOutcome(outcomeOf(roster, mine), {"you", std::nullopt, "Dana"}, "the user");
+    expectOutcome(outcomeOf(roster, unsure),
+                  {personKey(kAnaID), Uncertainty::shortTurn, std::string(SpeakerRoster::uncertainLabel)}, "short");
+    expectOutcome(outcomeOf(roster, chosen), {personKey(kAnaID), std::nullopt, "Ana", true}, "manual");
+
+    std::vector<UUID> listed;
+    for (const SpeakerRoster::Attribution attribution : roster.attributions()) {
+        listed.push_back(attribution.passageID());
+        const std::optional<SpeakerRoster::Attribution> found = roster.attribution(attribution.passageID());
+        ASSERT_TRUE(found);
+        EXPECT_EQ(attribution.speakerID(), found->speakerID());
+        EXPECT_EQ(attribution.likelySpeakerID(), found->likelySpeakerID());
+        EXPECT_EQ(attribution.uncertainty(), found->uncertainty());
+        EXPECT_EQ(attribution.isManual(), found->isManual());
+        EXPECT_EQ(attribution.label(), found->label());
+    }
+    std::ranges::sort(listed);
+    EXPECT_EQ(listed, (std::vector<UUID>{early, mine, unsure, chosen}));
+    EXPECT_EQ(roster.attributions().size(), 4u);
 }
 
 TEST(SpeakerRosterTest, RoomMicrophoneWithoutDiarizationIsUncertainThroughout) {

@@ -364,8 +364,8 @@ TEST(LibraryMeetingTest, TheRosterNamesPassagesByManualChoiceThenTheUsersOwnMicr
     const SpeakerRoster roster = meeting.speakerRoster("Ana");
     EXPECT_EQ(roster.name(uuid(kPassage1)), "Ana");
     EXPECT_EQ(roster.name(uuid(kPassage2)), "Bo");
-    ASSERT_NE(roster.attribution(uuid(kPassage2)), nullptr);
-    EXPECT_TRUE(roster.attribution(uuid(kPassage2))->isManual);
+    ASSERT_TRUE(roster.attribution(uuid(kPassage2)));
+    EXPECT_TRUE(roster.attribution(uuid(kPassage2))->isManual());
     // Without the user's name their microphone is the generic "you" track.
     EXPECT_EQ(meeting.speakerRoster(std::nullopt).distinctName(uuid(kPassage1)), std::nullopt);
 }
