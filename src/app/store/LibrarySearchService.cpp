@@ -169,9 +169,16 @@ LibraryIndex::HeldMeetings LibrarySearchService::heldMeetings() const {
     if (!asRead_ || narrowing_.lookup) return held;
     for (LibraryLoad::AsRead& read : asRead_()) {
         const UUID id = read.meeting->id;
-        held.insert_or_assign(id, LibraryIndex::HeldMeeting{read.fingerprint, [meeting = std::move(read.meeting)] {
-                                                                return LibraryMeeting::of(*meeting);
-                                                            }});
+        // The passages go in pieces: a long transcript is never projected whole beside the meeting.
+        const std::size_t passages = read.meeting->transcriptSegments.size();
+        LibraryIndex::HeldPassages pieces{passages, [meeting = read.meeting](std::size_t first, std::size_t count) {
+                                              return LibraryMeeting::passagesOf(*meeting, first, count);
+                                          }};
+        held.insert_or_assign(id, LibraryIndex::HeldMeeting{read.fingerprint,
+                                                            [meeting = std::move(read.meeting)] {
+                                                                return LibraryMeeting::outlineOf(*meeting);
+                                                            },
+                                                            std::move(pieces)});
     }
     return held;
 }
