@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <span>
 #include <vector>
 
 namespace nolt {
@@ -22,49 +20,48 @@ public:
         std::size_t size() const { return count_; }
         bool empty() const { return count_ == 0; }
         // Where the stretch is held, for reading it from memory ahead of use.
-        const void* data() const { return units_; }
+        const void* data() const { return wide_ ? static_cast<const void*>(wide_) : narrow_; }
         // Calls `visit` with each number, in order; the width is looked at once, not per number.
         template <class Visit>
         void forEach(Visit&& visit) const {
-            if (!wide_) {
-                for (std::size_t at = 0; at < count_; ++at) visit(std::uint32_t{units_[at]});
+            if (wide_) {
+                for (std::size_t at = 0; at < count_; ++at) visit(wide_[at]);
                 return;
             }
-            for (std::size_t at = 0; at < count_; ++at) visit(wideAt(units_, at));
+            for (std::size_t at = 0; at < count_; ++at) visit(std::uint32_t{narrow_[at]});
         }
 
     private:
         friend class CompactNumbers;
-        Run(const std::uint16_t* units, std::size_t count, bool wide) : units_(units), count_(count), wide_(wide) {}
-        const std::uint16_t* units_ = nullptr;
+        Run(const std::uint16_t* narrow, const std::uint32_t* wide, std::size_t count)
+            : narrow_(narrow), wide_(wide), count_(count) {}
+        const std::uint16_t* narrow_ = nullptr;
+        const std::uint32_t* wide_ = nullptr;  // set when the numbers are wide
         std::size_t count_ = 0;
-        bool wide_ = false;
     };
 
     CompactNumbers() = default;
-    explicit CompactNumbers(std::span<const std::uint32_t> values);
+    // Takes `values` over as they are when one does not fit in two bytes, so that a long
+    // meeting's numbers are never held twice.
+    explicit CompactNumbers(std::vector<std::uint32_t> values);
 
-    std::size_t size() const { return wide_ ? units_.size() / 2 : units_.size(); }
+    std::size_t size() const { return wide_.empty() ? narrow_.size() : wide_.size(); }
     // Whether the numbers are held in two bytes each.
-    bool narrow() const { return !wide_; }
-    std::uint32_t operator[](std::size_t at) const { return wide_ ? wideAt(units_.data(), at) : units_[at]; }
+    bool narrow() const { return wide_.empty(); }
+    std::uint32_t operator[](std::size_t at) const { return wide_.empty() ? narrow_[at] : wide_[at]; }
     // Where number `at` is held, for reading it from memory ahead of use.
-    const void* address(std::size_t at) const { return &units_[wide_ ? 2 * at : at]; }
+    const void* address(std::size_t at) const {
+        return wide_.empty() ? static_cast<const void*>(&narrow_[at]) : &wide_[at];
+    }
     // The `count` numbers from `from` on.
     Run run(std::size_t from, std::size_t count) const {
-        return {units_.data() + (wide_ ? 2 * from : from), count, wide_};
+        if (wide_.empty()) return {narrow_.data() + from, nullptr, count};
+        return {nullptr, wide_.data() + from, count};
     }
 
 private:
-    // A wide number lies in two units, in the machine's own order, four-byte aligned.
-    static std::uint32_t wideAt(const std::uint16_t* units, std::size_t at) {
-        std::uint32_t value;
-        std::memcpy(&value, units + 2 * at, sizeof value);
-        return value;
-    }
-
-    std::vector<std::uint16_t> units_;
-    bool wide_ = false;
+    std::vector<std::uint16_t> narrow_;
+    std::vector<std::uint32_t> wide_;  // empty while the numbers are narrow
 };
 
 }  // namespace nolt

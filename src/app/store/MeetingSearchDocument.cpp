@@ -249,7 +249,7 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
         ranges[2 * place] = ranges[2 * holder] + offset;
         ranges[2 * place + 1] = gatheredAt[place].length;
     }
-    document.ranges = CompactNumbers(ranges);
+    document.ranges = CompactNumbers(std::move(ranges));
 }
 
 }  // namespace
@@ -313,9 +313,9 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
             heaviest[at] = place;
         }
     }
-    document.postingStart = CompactNumbers(postingStart);
-    document.postings = CompactNumbers(postings);
-    document.heaviest = CompactNumbers(heaviest);
+    document.postingStart = CompactNumbers(std::move(postingStart));
+    document.postings = CompactNumbers(std::move(postings));
+    document.heaviest = CompactNumbers(std::move(heaviest));
     return document;
 }
 
