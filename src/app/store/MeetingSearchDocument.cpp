@@ -232,10 +232,11 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
         if (holders[place].first == place) held += gatheredAt[place].length;
     }
     document.text.reserve(held);
-    std::vector<Range> ranges(count);
+    // Each place's start and length, one after another.
+    std::vector<std::uint32_t> ranges(2 * std::size_t{count});
     for (std::uint32_t place = 0; place < count; ++place) {
         if (holders[place].first != place) continue;
-        ranges[place] = {static_cast<std::uint32_t>(document.text.size()), gatheredAt[place].length};
+        ranges[2 * place] = static_cast<std::uint32_t>(document.text.size());
         document.text += textOf(place);
     }
     for (std::uint32_t place = 0; place < count; ++place) {
@@ -245,18 +246,10 @@ void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const 
             offset += holders[holder].second;
             holder = holders[holder].first;
         }
-        ranges[place] = {ranges[holder].start + offset, gatheredAt[place].length};
+        ranges[2 * place] = ranges[2 * holder] + offset;
+        ranges[2 * place + 1] = gatheredAt[place].length;
     }
-    // Every range lies within the text, so a short text's fit in 16 bits.
-    if (document.text.size() > std::numeric_limits<std::uint16_t>::max()) {
-        document.wideRanges = std::move(ranges);
-        return;
-    }
-    document.narrowRanges.reserve(2 * std::size_t{count});
-    for (const Range& range : ranges) {
-        document.narrowRanges.push_back(static_cast<std::uint16_t>(range.start));
-        document.narrowRanges.push_back(static_cast<std::uint16_t>(range.length));
-    }
+    document.ranges = CompactNumbers(std::move(ranges));
 }
 
 }  // namespace
@@ -305,33 +298,32 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
         document.words.push_back(byHash[at].first);
         rank[byHash[at].second] = static_cast<std::uint32_t>(at);
     }
-    document.postingStart.assign(byHash.size() + 1, 0);
-    for (const auto& [word, place] : held) ++document.postingStart[rank[word] + 1];
-    for (std::size_t at = 1; at < document.postingStart.size(); ++at) {
-        document.postingStart[at] += document.postingStart[at - 1];
-    }
-    std::vector<std::uint32_t> next(document.postingStart.begin(), document.postingStart.end() - 1);
+    std::vector<std::uint32_t> postingStart(byHash.size() + 1, 0);
+    for (const auto& [word, place] : held) ++postingStart[rank[word] + 1];
+    for (std::size_t at = 1; at < postingStart.size(); ++at) postingStart[at] += postingStart[at - 1];
+    std::vector<std::uint32_t> next(postingStart.begin(), postingStart.end() - 1);
     constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
-    document.heaviest.assign(byHash.size(), none);
-    document.postings.resize(held.size());
+    std::vector<std::uint32_t> heaviest(byHash.size(), none);
+    std::vector<std::uint32_t> postings(held.size());
     for (const auto& [word, place] : held) {
         const std::uint32_t at = rank[word];
-        document.postings[next[at]++] = place;
+        postings[next[at]++] = place;
         // Places come ascending: the first of equals stays.
-        if (document.heaviest[at] == none ||
-            document.halfWeights[place] > document.halfWeights[document.heaviest[at]]) {
-            document.heaviest[at] = place;
+        if (heaviest[at] == none || document.halfWeights[place] > document.halfWeights[heaviest[at]]) {
+            heaviest[at] = place;
         }
     }
+    document.postingStart = CompactNumbers(std::move(postingStart));
+    document.postings = CompactNumbers(std::move(postings));
+    document.heaviest = CompactNumbers(std::move(heaviest));
     return document;
 }
 
-std::span<const std::uint32_t> MeetingSearchDocument::placesWith(std::uint64_t word) const {
+CompactNumbers::Run MeetingSearchDocument::placesWith(std::uint64_t word) const {
     const auto found = std::lower_bound(words.begin(), words.end(), word);
     if (found == words.end() || *found != word) return {};
     const auto index = static_cast<std::size_t>(found - words.begin());
-    return std::span<const std::uint32_t>(postings).subspan(postingStart[index],
-                                                            postingStart[index + 1] - postingStart[index]);
+    return postings.run(postingStart[index], postingStart[index + 1] - postingStart[index]);
 }
 
 std::optional<std::uint32_t> MeetingSearchDocument::heaviestWith(std::uint64_t word) const {
