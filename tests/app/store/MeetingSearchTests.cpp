@@ -462,8 +462,9 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
 }
 
 // A passage and its transcript line, which adds only the line's head, share one lower-cased
-// text, and so do equal passages; a line edited apart from its passage keeps its own. Every
-// place still reads its own text.
+// text, and so do equal passages, a line equal to a passage and a tag ending a line; a line
+// edited apart from its passage keeps its own, and a text that lower-cases longer is held
+// whole. Every place still reads its own text.
 TEST(MeetingSearch, aPassageRepeatedByItsTranscriptLineIsHeldOnce) {
     const struct {
         const char* passage;
@@ -472,12 +473,17 @@ TEST(MeetingSearch, aPassageRepeatedByItsTranscriptLineIsHeldOnce) {
     } rows[] = {
         {"Budget first", "[00:00 You] Budget first", false},
         {"Zoë und ÄRGER", "[00:04 Them] Zoë und ÄRGER", false},
-        {"The launch moves", "[00:08 You] The launch moves, edited", true},
+        {"The launch moves", "[00:08 You] The launch moves, edited", false},  // the last line ends so
         {" Padded passage ", "[00:12 You] Padded passage", true},
         {"Yes.", "[00:16 You] Yes.", false},
         {"Yes.", "[00:20 Them] Yes.", false},
+        {"A line without its head", "A line without its head", false},
+        {"İSTANBUL İ", "[00:24 You] İSTANBUL İ", false},
+        {"Roadmap", "[00:28 You] Roadmap", false},
+        {"The launch moves", "[00:32 You] The launch moves", false},
     };
-    Meeting meeting = meetingTitled("Launch review", 10);
+    // The tag ends the last line but one, which holds it.
+    Meeting meeting = meetingTitled("Launch review", 10, {"roadmap"});
     std::size_t held = MeetingSearchDocument::lowercased(meeting.title).size();
     for (const auto& row : rows) {
         meeting.transcriptSegments.push_back({.text = row.passage});
