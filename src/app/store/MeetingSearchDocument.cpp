@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 
 namespace nolt {
@@ -302,10 +303,11 @@ public:
         return lowered_;
     }
 
+    // No place comes after: the texts need no longer be found.
+    void seal() { first_ = {}; }
     // Lays the texts no line holds after the lines and gives every place its range.
     void finish() {
         const auto count = static_cast<std::uint32_t>(holders_.size());
-        first_ = {};
         std::string& text = document_.text;
         std::size_t held = text.size();
         for (std::uint32_t place = 0; place < count; ++place) {
@@ -362,6 +364,44 @@ private:
     std::size_t apart_ = 0;  // the lengths of the first texts that are neither lines nor passages
 };
 
+// The numbers of every place's words, one place after another, in two bytes each while the
+// meeting has no more distinct words than two bytes count, as nearly every meeting, however long,
+// has not, and in four past that.
+class WordNumbers {
+public:
+    std::size_t size() const { return wide_ ? wideNumbers_.size() : narrowNumbers_.size(); }
+    void push(std::uint32_t number) {
+        if (!wide_ && number > std::numeric_limits<std::uint16_t>::max()) {
+            wideNumbers_.assign(narrowNumbers_.begin(), narrowNumbers_.end());
+            release(narrowNumbers_);
+            wide_ = true;
+        }
+        if (wide_) {
+            wideNumbers_.push_back(number);
+        } else {
+            narrowNumbers_.push_back(static_cast<std::uint16_t>(number));
+        }
+    }
+    // Calls `use` with the numbers, whichever width they are held in.
+    template <class Use>
+    void use(Use&& use) {
+        if (wide_) {
+            use(wideNumbers_);
+        } else {
+            use(narrowNumbers_);
+        }
+    }
+    void clear() {
+        release(narrowNumbers_);
+        release(wideNumbers_);
+    }
+
+private:
+    bool wide_ = false;
+    std::vector<std::uint16_t> narrowNumbers_;
+    std::vector<std::uint32_t> wideNumbers_;
+};
+
 }  // namespace
 
 MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
@@ -369,9 +409,9 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     document.fingerprint = fingerprintOf(meeting);
     // Each distinct word numbered as first met, and the numbers of each place's words held one
     // place after another, the place's run ending at heldEnd[place]: a long transcript holds
-    // millions, so they are kept in four bytes and sorted into postings by counting, not compared.
+    // millions, so they are kept small and sorted into postings by counting, not compared.
     std::unordered_map<std::uint64_t, std::uint32_t> numbered;
-    std::vector<std::uint32_t> held;
+    WordNumbers held;
     std::vector<std::uint32_t> heldEnd;
     TextsHeldOnce texts(meeting, document);
     forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight, Location where) {
@@ -386,7 +426,7 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
         document.halfWeights.push_back(static_cast<std::uint8_t>(weight * 2));
         for (std::uint64_t word : wordHashes(texts.add(text))) {
             const auto numbering = static_cast<std::uint32_t>(numbered.size());
-            held.push_back(numbered.try_emplace(word, numbering).first->second);
+            held.push(numbered.try_emplace(word, numbering).first->second);
         }
         heldEnd.push_back(static_cast<std::uint32_t>(held.size()));
     });
@@ -394,7 +434,7 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     document.places.shrink_to_fit();
     document.halfWeights.shrink_to_fit();
     document.sources.shrink_to_fit();
-    texts.finish();
+    texts.seal();
 
     // The words in hash order, each with its number's rank.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(numbered.begin(), numbered.end());
@@ -407,29 +447,37 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
         rank[byHash[at].second] = static_cast<std::uint32_t>(at);
     }
     release(byHash);
-    for (std::uint32_t& word : held) word = rank[word];
+    held.use([&](auto& numbers) {
+        for (auto& word : numbers) word = static_cast<std::remove_reference_t<decltype(word)>>(rank[word]);
+    });
     release(rank);
     std::vector<std::uint32_t> postingStart(document.words.size() + 1, 0);
-    for (std::uint32_t word : held) ++postingStart[word + 1];
+    held.use([&](const auto& numbers) {
+        for (std::uint32_t word : numbers) ++postingStart[word + 1];
+    });
     for (std::size_t at = 1; at < postingStart.size(); ++at) postingStart[at] += postingStart[at - 1];
     std::vector<std::uint32_t> next(postingStart.begin(), postingStart.end() - 1);
     constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> heaviest(document.words.size(), none);
     std::vector<std::uint32_t> postings(held.size());
-    std::size_t at = 0;
-    for (std::uint32_t place = 0; place < heldEnd.size(); ++place) {
-        for (; at < heldEnd[place]; ++at) {
-            const std::uint32_t word = held[at];
-            postings[next[word]++] = place;
-            // Places come ascending: the first of equals stays.
-            if (heaviest[word] == none || document.halfWeights[place] > document.halfWeights[heaviest[word]]) {
-                heaviest[word] = place;
+    held.use([&](const auto& numbers) {
+        std::size_t at = 0;
+        for (std::uint32_t place = 0; place < heldEnd.size(); ++place) {
+            for (; at < heldEnd[place]; ++at) {
+                const std::uint32_t word = numbers[at];
+                postings[next[word]++] = place;
+                // Places come ascending: the first of equals stays.
+                if (heaviest[word] == none || document.halfWeights[place] > document.halfWeights[heaviest[word]]) {
+                    heaviest[word] = place;
+                }
             }
         }
-    }
-    release(held);
+    });
+    held.clear();
     release(heldEnd);
     release(next);
+    // Laid once the numbers are gone, which a long meeting's text outweighs.
+    texts.finish();
     document.postingStart = CompactNumbers(std::move(postingStart));
     document.postings = CompactNumbers(std::move(postings));
     document.heaviest = CompactNumbers(std::move(heaviest));

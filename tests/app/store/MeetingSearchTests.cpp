@@ -564,8 +564,8 @@ TEST(MeetingSearch, aPreparedDocumentFindsEachTextByNarrowOrWideRanges) {
 
 // A meeting's document holds its numbers in two bytes while they fit, as those of the
 // library's usual meetings of forty passages do, and in four past that: more places than two
-// bytes count (tens of thousands of passages), or more postings (long passages of many
-// words). Each word still lists the very places that hold it, the heaviest first found, and
+// bytes count (tens of thousands of passages), more postings (long passages of many words),
+// or more distinct words. Each word still lists the very places that hold it, the heaviest first found, and
 // the search finds the same best place either way.
 TEST(MeetingSearch, aMeetingPastTwoByteNumbersStillSearchesRight) {
     const struct {
@@ -578,6 +578,7 @@ TEST(MeetingSearch, aMeetingPastTwoByteNumbersStillSearchesRight) {
         {"forty passages", 40, 4, true, true},
         {"many postings", 1'100, 30, true, false},
         {"many places", 33'000, 1, false, false},
+        {"more words than two bytes count", 70'000, 1, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
