@@ -66,9 +66,11 @@ void LibrarySearchService::start() {
 Task<void> LibrarySearchService::syncInBackground() {
     // A failed sync has already set the status that tells the person; preparing goes on.
     (void)co_await sync(false);
-    co_await prepareInBackground();
     // A sync reads meetings and pages of the index by the thousand and frees them; the heap
-    // keeps what they freed, in pieces among the documents just prepared, until given back.
+    // keeps what they freed until given back: before the preparation, so that a long meeting's
+    // document is not laid on top of it, and after, as it lies in pieces among the documents.
+    co_await runOn(worker_, [] { ::malloc_trim(0); });
+    co_await prepareInBackground();
     co_await runOn(worker_, [] { ::malloc_trim(0); });
 }
 
