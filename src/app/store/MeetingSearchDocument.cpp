@@ -214,7 +214,7 @@ bool lowersTo(std::string_view raw, std::string_view lowered) {
 }
 
 // The first place of each distinct text, found by the text's hash: open addressing in eight
-// bytes a place, where a map of views took some fifty for each of a long meeting's places.
+// bytes a place, as a long meeting has a million places.
 class FirstOfEachText {
 public:
     // The first place whose text `same` accepts among those added with `hash`; none when none is.
@@ -261,7 +261,7 @@ private:
 // after the line's head ("[00:05 You] ", as the transcript renders each passage) lies inside the
 // line's. The bytes are compared, so every place reads the very text it would read alone. The
 // lines come last and are laid as they come; the other places' texts, most of them passages that
-// a line will hold, are lowered again from the meeting at the end for the few that stay apart, so
+// a line will hold, are lowered again from the meeting at the end for those that stay apart, so
 // no text is ever held twice.
 class TextsHeldOnce {
 public:
@@ -347,9 +347,8 @@ private:
     // lowered again from the meeting.
     bool holdsText(std::uint32_t place, std::string_view lowered) const {
         if (ranges_[2 * std::size_t{place} + 1] != lowered.size()) return false;
-        if (isLine(place))
-            return std::string_view(document_.text).substr(ranges_[2 * std::size_t{place}]).starts_with(lowered);
-        return lowersTo(rawText(place), lowered);
+        if (!isLine(place)) return lowersTo(rawText(place), lowered);
+        return std::string_view(document_.text).substr(ranges_[2 * std::size_t{place}]).starts_with(lowered);
     }
 
     const Meeting& meeting_;
@@ -476,7 +475,8 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     held.clear();
     release(heldEnd);
     release(next);
-    // Laid once the numbers are gone, which a long meeting's text outweighs.
+    // The texts no line holds are laid only now, so that they and the word numbers are never
+    // held at once.
     texts.finish();
     document.postingStart = CompactNumbers(std::move(postingStart));
     document.postings = CompactNumbers(std::move(postings));
