@@ -154,7 +154,20 @@ void BM_LoadAndSearchPreparationOfALargeMeeting(benchmark::State& state) {
         true);
 }
 
+// The search's preparation alone, of the meeting the store loaded and keeps: what preparing adds
+// above the loaded meeting while it runs.
+void BM_SearchPreparationOfALargeMeeting(benchmark::State& state) {
+    library();
+    const LibraryLoad::Result loaded = load();
+    if (loaded.meetings.size() != 1) std::abort();
+    measure(
+        state, "the search's preparation",
+        [&] { return std::make_shared<MeetingSearchDocument>(MeetingSearchDocument::of(*loaded.meetings.front())); },
+        false);
+}
+
 BENCHMARK(BM_LoadOfALargeMeeting)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSearchPreparationOfALargeMeeting)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchPreparationOfALargeMeeting)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

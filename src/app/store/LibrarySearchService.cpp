@@ -66,9 +66,11 @@ void LibrarySearchService::start() {
 Task<void> LibrarySearchService::syncInBackground() {
     // A failed sync has already set the status that tells the person; preparing goes on.
     (void)co_await sync(false);
-    co_await prepareInBackground();
     // A sync reads meetings and pages of the index by the thousand and frees them; the heap
-    // keeps what they freed, in pieces among the documents just prepared, until given back.
+    // keeps what they freed until given back: before the preparation, so that a long meeting's
+    // document is not laid on top of it, and after, as it lies in pieces among the documents.
+    co_await runOn(worker_, [] { ::malloc_trim(0); });
+    co_await prepareInBackground();
     co_await runOn(worker_, [] { ::malloc_trim(0); });
 }
 
@@ -169,9 +171,16 @@ LibraryIndex::HeldMeetings LibrarySearchService::heldMeetings() const {
     if (!asRead_ || narrowing_.lookup) return held;
     for (LibraryLoad::AsRead& read : asRead_()) {
         const UUID id = read.meeting->id;
-        held.insert_or_assign(id, LibraryIndex::HeldMeeting{read.fingerprint, [meeting = std::move(read.meeting)] {
-                                                                return LibraryMeeting::of(*meeting);
-                                                            }});
+        // The passages go in pieces: a long transcript is never projected whole beside the meeting.
+        const std::size_t passages = read.meeting->transcriptSegments.size();
+        LibraryIndex::HeldPassages pieces{passages, [meeting = read.meeting](std::size_t first, std::size_t count) {
+                                              return LibraryMeeting::passagesOf(*meeting, first, count);
+                                          }};
+        held.insert_or_assign(id, LibraryIndex::HeldMeeting{read.fingerprint,
+                                                            [meeting = std::move(read.meeting)] {
+                                                                return LibraryMeeting::outlineOf(*meeting);
+                                                            },
+                                                            std::move(pieces)});
     }
     return held;
 }

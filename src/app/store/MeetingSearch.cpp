@@ -79,27 +79,27 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     touched.clear();
     // Each word's places looked up before any is walked, so that reading them from memory
     // overlaps; so do the reads of the weights and text ranges of the places as they are met.
-    thread_local std::vector<std::span<const std::uint32_t>> wordPlaces;
+    thread_local std::vector<CompactNumbers::Run> wordPlaces;
     wordPlaces.clear();
     for (std::uint64_t word : query.hashes) {
         wordPlaces.push_back(document.placesWith(word));
         if (!wordPlaces.back().empty()) __builtin_prefetch(wordPlaces.back().data());
     }
-    for (const std::span<const std::uint32_t> places : wordPlaces) {
-        for (std::uint32_t place : places) {
+    for (const CompactNumbers::Run& places : wordPlaces) {
+        places.forEach([&](std::uint32_t place) {
             if (shared[place]++ == 0) {
                 touched.push_back(place);
                 __builtin_prefetch(&document.halfWeights[place]);
                 __builtin_prefetch(document.rangeAddress(place));
             }
-        }
+        });
     }
     // With an inner word no place holds, no place holds the whole text.
     bool wholePossible = true;
     for (std::uint64_t word : query.innerHashes) {
-        const std::span<const std::uint32_t> places = document.placesWith(word);
+        const CompactNumbers::Run places = document.placesWith(word);
         wholePossible = wholePossible && !places.empty();
-        for (std::uint32_t place : places) ++inner[place];
+        places.forEach([&](std::uint32_t place) { ++inner[place]; });
     }
     const auto mayHoldWhole = [&](std::uint32_t index) {
         return wholePossible && inner[index] == query.innerHashes.size();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 
 namespace nolt {
@@ -195,90 +196,224 @@ std::string_view MeetingSearchDocument::textAt(const Meeting& meeting, const Loc
 
 namespace {
 
-using Range = MeetingSearchDocument::Range;
-
-// Lays the places' lower-cased texts, gathered one after another (place i at gatheredAt[i]),
-// into the document's buffer, each text held once: a text equal to an earlier place's is that
-// one's, and a passage's text that ends a transcript line after the line's head ("[00:05 You] ",
-// as the transcript renders each passage) lies inside the line's. The bytes are compared, so
-// every place reads the very text it would read alone.
-void holdOnce(MeetingSearchDocument& document, std::string_view gathered, const std::vector<Range>& gatheredAt) {
-    const auto count = static_cast<std::uint32_t>(gatheredAt.size());
-    const auto textOf = [&](std::uint32_t place) {
-        return gathered.substr(gatheredAt[place].start, gatheredAt[place].length);
-    };
-    // The place whose text holds each place's, and where in it; a place holding its own is its
-    // own holder. A holder holds its own text, so no place is more than two steps from its text.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> holders(count);
-    std::unordered_map<std::string_view, std::uint32_t> first;
-    first.reserve(count);
-    for (std::uint32_t place = 0; place < count; ++place) {
-        const auto known = first.try_emplace(textOf(place), place).first;
-        holders[place] = {known->second, 0};
-    }
-    for (std::uint32_t place = 0; place < count; ++place) {
-        if (document.places[place].location().field != Field::transcript || holders[place].first != place) continue;
-        const std::string_view line = textOf(place);
-        const std::size_t head = line.find("] ");
-        if (head == std::string_view::npos) continue;
-        const auto known = first.find(line.substr(head + 2));
-        if (known == first.end()) continue;
-        const std::uint32_t inner = known->second;
-        if (document.places[inner].location().field == Field::transcript || holders[inner].first != inner) continue;
-        holders[inner] = {place, static_cast<std::uint32_t>(head + 2)};
-    }
-    std::size_t held = 0;
-    for (std::uint32_t place = 0; place < count; ++place) {
-        if (holders[place].first == place) held += gatheredAt[place].length;
-    }
-    document.text.reserve(held);
-    std::vector<Range> ranges(count);
-    for (std::uint32_t place = 0; place < count; ++place) {
-        if (holders[place].first != place) continue;
-        ranges[place] = {static_cast<std::uint32_t>(document.text.size()), gatheredAt[place].length};
-        document.text += textOf(place);
-    }
-    for (std::uint32_t place = 0; place < count; ++place) {
-        std::uint32_t holder = place;
-        std::uint32_t offset = 0;
-        while (holders[holder].first != holder) {
-            offset += holders[holder].second;
-            holder = holders[holder].first;
-        }
-        ranges[place] = {ranges[holder].start + offset, gatheredAt[place].length};
-    }
-    // Every range lies within the text, so a short text's fit in 16 bits.
-    if (document.text.size() > std::numeric_limits<std::uint16_t>::max()) {
-        document.wideRanges = std::move(ranges);
-        return;
-    }
-    document.narrowRanges.reserve(2 * std::size_t{count});
-    for (const Range& range : ranges) {
-        document.narrowRanges.push_back(static_cast<std::uint16_t>(range.start));
-        document.narrowRanges.push_back(static_cast<std::uint16_t>(range.length));
-    }
+// Frees what a buffer holds: assigning an empty list would keep its room.
+template <class Buffer>
+void release(Buffer& buffer) {
+    Buffer().swap(buffer);
 }
+
+// Whether `raw` lower-cases to `lowered`, without making the lowered text where it is ASCII.
+bool lowersTo(std::string_view raw, std::string_view lowered) {
+    if (!Utf8::isASCII(raw)) return CaseMapping::lowercased(raw) == lowered;
+    if (raw.size() != lowered.size()) return false;
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        const char c = raw[at];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowered[at]) return false;
+    }
+    return true;
+}
+
+// The first place of each distinct text, found by the text's hash: open addressing in eight
+// bytes a place, as a long meeting has a million places.
+class FirstOfEachText {
+public:
+    // The first place whose text `same` accepts among those added with `hash`; none when none is.
+    template <class Same>
+    std::optional<std::uint32_t> find(std::size_t hash, Same&& same) const {
+        if (slots_.empty()) return std::nullopt;
+        const auto key = static_cast<std::uint32_t>(hash);
+        for (std::size_t at = key & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.placeAfter == 0) return std::nullopt;
+            if (slot.hash == key && same(slot.placeAfter - 1)) return slot.placeAfter - 1;
+        }
+    }
+    // Adds `place`, whose text no earlier place has.
+    void add(std::size_t hash, std::uint32_t place) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        put({static_cast<std::uint32_t>(hash), place + 1});
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t placeAfter = 0;  // the place plus one; 0 for an empty slot
+    };
+    void put(Slot slot) {
+        std::size_t at = slot.hash & (slots_.size() - 1);
+        while (slots_[at].placeAfter != 0) at = (at + 1) & (slots_.size() - 1);
+        slots_[at] = slot;
+    }
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.placeAfter != 0) put(slot);
+        }
+    }
+    std::vector<Slot> slots_;  // a power of two of them, at most half used
+    std::size_t used_ = 0;
+};
+
+// Lays the places' lower-cased texts into the document's buffer as they come, each held once: a
+// text equal to an earlier place's is that one's, and a passage's text that ends a transcript line
+// after the line's head ("[00:05 You] ", as the transcript renders each passage) lies inside the
+// line's. The bytes are compared, so every place reads the very text it would read alone. The
+// lines come last and are laid as they come; the other places' texts, most of them passages that
+// a line will hold, are lowered again from the meeting at the end for those that stay apart, so
+// no text is ever held twice.
+class TextsHeldOnce {
+public:
+    TextsHeldOnce(const Meeting& meeting, MeetingSearchDocument& document) : meeting_(meeting), document_(document) {}
+
+    // The lower-cased text of the next place, `raw`, held until the next call. The place is
+    // already among the document's places.
+    std::string_view add(std::string_view raw) {
+        const auto place = static_cast<std::uint32_t>(holders_.size());
+        const bool line = isLine(place);
+        lowered_.clear();
+        appendLowercased(lowered_, raw);
+        const std::size_t hash = std::hash<std::string_view>{}(lowered_);
+        const std::optional<std::uint32_t> known =
+            first_.find(hash, [&](std::uint32_t other) { return holdsText(other, lowered_); });
+        holders_.push_back({known.value_or(place), 0});
+        ranges_.push_back(0);
+        ranges_.push_back(static_cast<std::uint32_t>(lowered_.size()));
+        if (known) return lowered_;
+        first_.add(hash, place);
+        if (!line) {
+            if (static_cast<Field>(document_.places[place].field) != Field::passage) apart_ += lowered_.size();
+            return lowered_;
+        }
+        std::string& text = document_.text;
+        // Room for every line and the places other than passages, which stay apart: a passage
+        // its line holds takes none.
+        if (text.empty()) text.reserve(meeting_.transcript().size() + apart_);
+        ranges_[2 * std::size_t{place}] = static_cast<std::uint32_t>(text.size());
+        text += lowered_;
+        const std::size_t head = lowered_.find("] ");
+        if (head == std::string_view::npos) return lowered_;
+        const std::string_view tail = std::string_view(lowered_).substr(head + 2);
+        const std::optional<std::uint32_t> inner = first_.find(
+            std::hash<std::string_view>{}(tail), [&](std::uint32_t other) { return holdsText(other, tail); });
+        if (inner && !isLine(*inner) && holders_[*inner].first == *inner) {
+            holders_[*inner] = {place, static_cast<std::uint32_t>(head + 2)};
+        }
+        return lowered_;
+    }
+
+    // No place comes after: the texts need no longer be found.
+    void seal() { first_ = {}; }
+    // Lays the texts no line holds after the lines and gives every place its range.
+    void finish() {
+        const auto count = static_cast<std::uint32_t>(holders_.size());
+        std::string& text = document_.text;
+        std::size_t held = text.size();
+        for (std::uint32_t place = 0; place < count; ++place) {
+            if (!isLine(place) && holders_[place].first == place) held += ranges_[2 * std::size_t{place} + 1];
+        }
+        text.reserve(held);
+        for (std::uint32_t place = 0; place < count; ++place) {
+            if (isLine(place) || holders_[place].first != place) continue;
+            ranges_[2 * std::size_t{place}] = static_cast<std::uint32_t>(text.size());
+            appendLowercased(text, rawText(place));
+        }
+        // Kept for as long as the meeting is searched: room beyond an eighth is given back, and
+        // less is not worth a second copy of a long meeting's text.
+        if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
+        // A holder holds its own text, so no place is more than two steps from its text.
+        for (std::uint32_t place = 0; place < count; ++place) {
+            std::uint32_t holder = place;
+            std::uint32_t offset = 0;
+            while (holders_[holder].first != holder) {
+                offset += holders_[holder].second;
+                holder = holders_[holder].first;
+            }
+            ranges_[2 * std::size_t{place}] = ranges_[2 * std::size_t{holder}] + offset;
+        }
+        release(holders_);
+        document_.ranges = CompactNumbers(std::move(ranges_));
+    }
+
+private:
+    bool isLine(std::uint32_t place) const {
+        return static_cast<Field>(document_.places[place].field) == Field::transcript;
+    }
+    std::string_view rawText(std::uint32_t place) const {
+        return MeetingSearchDocument::textAt(meeting_, document_.places[place].location());
+    }
+    // Whether an earlier place's lower-cased text is `lowered`: a line's is laid, any other's is
+    // lowered again from the meeting.
+    bool holdsText(std::uint32_t place, std::string_view lowered) const {
+        if (ranges_[2 * std::size_t{place} + 1] != lowered.size()) return false;
+        if (!isLine(place)) return lowersTo(rawText(place), lowered);
+        return std::string_view(document_.text).substr(ranges_[2 * std::size_t{place}]).starts_with(lowered);
+    }
+
+    const Meeting& meeting_;
+    MeetingSearchDocument& document_;
+    std::string lowered_;
+    FirstOfEachText first_;
+    // The place whose text holds each place's, and where in it; a place holding its own is its
+    // own holder.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> holders_;
+    // Each place's start in the text (a line's once laid, any other's at the end) and length.
+    std::vector<std::uint32_t> ranges_;
+    std::size_t apart_ = 0;  // the lengths of the first texts that are neither lines nor passages
+};
+
+// The numbers of every place's words, one place after another, in two bytes each while the
+// meeting has no more distinct words than two bytes count, as nearly every meeting, however long,
+// has not, and in four past that.
+class WordNumbers {
+public:
+    std::size_t size() const { return wide_ ? wideNumbers_.size() : narrowNumbers_.size(); }
+    void push(std::uint32_t number) {
+        if (!wide_ && number > std::numeric_limits<std::uint16_t>::max()) {
+            wideNumbers_.assign(narrowNumbers_.begin(), narrowNumbers_.end());
+            release(narrowNumbers_);
+            wide_ = true;
+        }
+        if (wide_) {
+            wideNumbers_.push_back(number);
+        } else {
+            narrowNumbers_.push_back(static_cast<std::uint16_t>(number));
+        }
+    }
+    // Calls `use` with the numbers, whichever width they are held in.
+    template <class Use>
+    void use(Use&& use) {
+        if (wide_) {
+            use(wideNumbers_);
+        } else {
+            use(narrowNumbers_);
+        }
+    }
+    void clear() {
+        release(narrowNumbers_);
+        release(wideNumbers_);
+    }
+
+private:
+    bool wide_ = false;
+    std::vector<std::uint16_t> narrowNumbers_;
+    std::vector<std::uint32_t> wideNumbers_;
+};
 
 }  // namespace
 
 MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     MeetingSearchDocument document;
     document.fingerprint = fingerprintOf(meeting);
-    // Each distinct word numbered as first met, and every (word, place) pair held, places
-    // ascending: a long transcript holds millions of pairs, so they are kept small and sorted
-    // into postings by counting, not compared.
+    // Each distinct word numbered as first met, and the numbers of each place's words held one
+    // place after another, the place's run ending at heldEnd[place]: a long transcript holds
+    // millions, so they are kept small and sorted into postings by counting, not compared.
     std::unordered_map<std::uint64_t, std::uint32_t> numbered;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> held;
-    std::string gathered;
-    std::vector<Range> gatheredAt;
+    WordNumbers held;
+    std::vector<std::uint32_t> heldEnd;
+    TextsHeldOnce texts(meeting, document);
     forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight, Location where) {
-        const auto index = static_cast<std::uint32_t>(document.places.size());
-        const std::size_t start = gathered.size();
-        appendLowercased(gathered, text);
-        for (std::uint64_t word : wordHashes(std::string_view(gathered).substr(start))) {
-            const auto numbering = static_cast<std::uint32_t>(numbered.size());
-            held.emplace_back(numbered.try_emplace(word, numbering).first->second, index);
-        }
         // Labels come in runs (passage after passage): the last place's is looked at first.
         std::uint32_t label = document.places.empty() ? 0 : document.places.back().source;
         if (document.places.empty() || document.sources[label] != source) {
@@ -288,16 +423,21 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
         }
         document.places.emplace_back(label, where);
         document.halfWeights.push_back(static_cast<std::uint8_t>(weight * 2));
-        gatheredAt.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(gathered.size() - start)});
+        for (std::uint64_t word : wordHashes(texts.add(text))) {
+            const auto numbering = static_cast<std::uint32_t>(numbered.size());
+            held.push(numbered.try_emplace(word, numbering).first->second);
+        }
+        heldEnd.push_back(static_cast<std::uint32_t>(held.size()));
     });
     // Kept for as long as the meeting is searched: no room to spare.
     document.places.shrink_to_fit();
     document.halfWeights.shrink_to_fit();
     document.sources.shrink_to_fit();
-    holdOnce(document, gathered, gatheredAt);
+    texts.seal();
 
     // The words in hash order, each with its number's rank.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(numbered.begin(), numbered.end());
+    release(numbered);
     std::sort(byHash.begin(), byHash.end());
     std::vector<std::uint32_t> rank(byHash.size());
     document.words.reserve(byHash.size());
@@ -305,33 +445,50 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
         document.words.push_back(byHash[at].first);
         rank[byHash[at].second] = static_cast<std::uint32_t>(at);
     }
-    document.postingStart.assign(byHash.size() + 1, 0);
-    for (const auto& [word, place] : held) ++document.postingStart[rank[word] + 1];
-    for (std::size_t at = 1; at < document.postingStart.size(); ++at) {
-        document.postingStart[at] += document.postingStart[at - 1];
-    }
-    std::vector<std::uint32_t> next(document.postingStart.begin(), document.postingStart.end() - 1);
+    release(byHash);
+    held.use([&](auto& numbers) {
+        for (auto& word : numbers) word = static_cast<std::remove_reference_t<decltype(word)>>(rank[word]);
+    });
+    release(rank);
+    std::vector<std::uint32_t> postingStart(document.words.size() + 1, 0);
+    held.use([&](const auto& numbers) {
+        for (std::uint32_t word : numbers) ++postingStart[word + 1];
+    });
+    for (std::size_t at = 1; at < postingStart.size(); ++at) postingStart[at] += postingStart[at - 1];
+    std::vector<std::uint32_t> next(postingStart.begin(), postingStart.end() - 1);
     constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
-    document.heaviest.assign(byHash.size(), none);
-    document.postings.resize(held.size());
-    for (const auto& [word, place] : held) {
-        const std::uint32_t at = rank[word];
-        document.postings[next[at]++] = place;
-        // Places come ascending: the first of equals stays.
-        if (document.heaviest[at] == none ||
-            document.halfWeights[place] > document.halfWeights[document.heaviest[at]]) {
-            document.heaviest[at] = place;
+    std::vector<std::uint32_t> heaviest(document.words.size(), none);
+    std::vector<std::uint32_t> postings(held.size());
+    held.use([&](const auto& numbers) {
+        std::size_t at = 0;
+        for (std::uint32_t place = 0; place < heldEnd.size(); ++place) {
+            for (; at < heldEnd[place]; ++at) {
+                const std::uint32_t word = numbers[at];
+                postings[next[word]++] = place;
+                // Places come ascending: the first of equals stays.
+                if (heaviest[word] == none || document.halfWeights[place] > document.halfWeights[heaviest[word]]) {
+                    heaviest[word] = place;
+                }
+            }
         }
-    }
+    });
+    held.clear();
+    release(heldEnd);
+    release(next);
+    // The texts no line holds are laid only now, so that they and the word numbers are never
+    // held at once.
+    texts.finish();
+    document.postingStart = CompactNumbers(std::move(postingStart));
+    document.postings = CompactNumbers(std::move(postings));
+    document.heaviest = CompactNumbers(std::move(heaviest));
     return document;
 }
 
-std::span<const std::uint32_t> MeetingSearchDocument::placesWith(std::uint64_t word) const {
+CompactNumbers::Run MeetingSearchDocument::placesWith(std::uint64_t word) const {
     const auto found = std::lower_bound(words.begin(), words.end(), word);
     if (found == words.end() || *found != word) return {};
     const auto index = static_cast<std::size_t>(found - words.begin());
-    return std::span<const std::uint32_t>(postings).subspan(postingStart[index],
-                                                            postingStart[index + 1] - postingStart[index]);
+    return postings.run(postingStart[index], postingStart[index + 1] - postingStart[index]);
 }
 
 std::optional<std::uint32_t> MeetingSearchDocument::heaviestWith(std::uint64_t word) const {

@@ -12,6 +12,7 @@
 // order; the document and the excerpt of a result both come from it.
 #pragma once
 
+#include "app/store/CompactNumbers.h"
 #include "core/model/Meeting.h"
 #include "core/model/MeetingList.h"
 
@@ -19,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,10 +77,8 @@ struct MeetingSearchDocument {
     // line, which only adds the line's head) or that equals another's is held once, inside that
     // one.
     std::string text;
-    // Each place's range as two 16-bit numbers (start, length) while `text` is under 64 KiB, as
-    // nearly every meeting's is; otherwise in `wideRanges` and this is empty.
-    std::vector<std::uint16_t> narrowRanges;
-    std::vector<Range> wideRanges;
+    // Each place's range as two numbers, its start and its length.
+    CompactNumbers ranges;
     // The weight of each place in halves, kept apart from the places: scoring reads the weights
     // of every place holding a query word, and the texts of only the few that can still be best.
     // The weights are halves and wholes up to 6, which a byte of halves holds exactly.
@@ -88,11 +86,11 @@ struct MeetingSearchDocument {
     // The meeting's distinct word hashes, sorted; the places holding words[i] are
     // postings[postingStart[i]] up to postings[postingStart[i + 1]], ascending.
     std::vector<std::uint64_t> words;
-    std::vector<std::uint32_t> postingStart;
-    std::vector<std::uint32_t> postings;
+    CompactNumbers postingStart;
+    CompactNumbers postings;
     // For each of `words`, the first of its places with the highest weight: the best place of a
     // one-word query, found without visiting the places.
-    std::vector<std::uint32_t> heaviest;
+    CompactNumbers heaviest;
     std::uint64_t fingerprint = 0;
     // The shared meeting object it was prepared from, when it was (ofShared); held weakly, so
     // that while it lives no other meeting can take its address.
@@ -100,19 +98,14 @@ struct MeetingSearchDocument {
     std::weak_ptr<const Meeting> madeFromOwner;
 
     // The places that hold `word`, ascending; empty when none does.
-    std::span<const std::uint32_t> placesWith(std::uint64_t word) const;
+    CompactNumbers::Run placesWith(std::uint64_t word) const;
     // The first of the heaviest places holding `word`; none when no place does.
     std::optional<std::uint32_t> heaviestWith(std::uint64_t word) const;
     // The lower-cased text of a place.
     std::string_view lowered(std::size_t place) const;
-    Range range(std::size_t place) const {
-        if (!wideRanges.empty()) return wideRanges[place];
-        return {narrowRanges[2 * place], narrowRanges[2 * place + 1]};
-    }
+    Range range(std::size_t place) const { return {ranges[2 * place], ranges[2 * place + 1]}; }
     // Where range(place) is held, for reading it from memory ahead of use.
-    const void* rangeAddress(std::size_t place) const {
-        return wideRanges.empty() ? static_cast<const void*>(&narrowRanges[2 * place]) : &wideRanges[place];
-    }
+    const void* rangeAddress(std::size_t place) const { return ranges.address(2 * place); }
     double weight(std::size_t place) const { return halfWeights[place] / 2.0; }
     // The label of a place.
     std::string_view sourceOf(const Place& place) const { return sources[place.source]; }

@@ -50,6 +50,8 @@ class ClaimVerifier {
 public:
     virtual ~ClaimVerifier() = default;
     // The meeting's statements in note order, `order` equal to the position. Never fails.
+    // Passages are looked up by the meeting's evidence links only: the meeting may hold just
+    // those passages (LibraryMeeting::outlineOf), as the index gives a held meeting.
     virtual std::vector<IndexedClaim> claims(const LibraryMeeting& meeting) const = 0;
 };
 

@@ -18,24 +18,31 @@ using Kind = LibraryIndex::EntryKind;
 
 class Builder {
 public:
+    explicit Builder(const std::function<void(Entry)>& take) : take_(take) {}
     void add(Kind kind, std::string_view text, std::optional<std::string> ref = std::nullopt,
              std::optional<std::string_view> state = std::nullopt, std::optional<double> seconds = std::nullopt,
              std::optional<std::string> source = std::nullopt) {
         const std::string_view trimmed = Whitespace::trimmed(text);
         if (!trimmed.empty()) {
-            entries_.push_back(Entry{kind, trimmed, std::move(ref), state, seconds, std::move(source)});
+            take_(Entry{kind, trimmed, std::move(ref), state, seconds, std::move(source)});
         }
     }
-    std::vector<Entry> take() { return std::move(entries_); }
 
 private:
-    std::vector<Entry> entries_;
+    const std::function<void(Entry)>& take_;
 };
 
 }  // namespace
 
 std::vector<Entry> of(const LibraryMeeting& meeting, const std::vector<IndexedClaim>& claims) {
-    Builder entries;
+    std::vector<Entry> list;
+    each(meeting, claims, nullptr, [&list](Entry entry) { list.push_back(std::move(entry)); });
+    return list;
+}
+
+void each(const LibraryMeeting& meeting, const std::vector<IndexedClaim>& claims,
+          const LibraryIndex::HeldPassages* passages, const std::function<void(Entry)>& take) {
+    Builder entries(take);
     entries.add(Kind::title, meeting.title);
     for (const std::string& tag : meeting.tags) {
         entries.add(Kind::tag, tag);
@@ -51,9 +58,18 @@ std::vector<Entry> of(const LibraryMeeting& meeting, const std::vector<IndexedCl
     for (std::size_t index = 0; index < lines.size(); ++index) {
         entries.add(Kind::roughNote, lines[index], fmt::format("{}", index));
     }
-    for (const LibraryMeeting::Passage& passage : meeting.passages) {
-        entries.add(Kind::passage, passage.text, passage.id.text(), std::nullopt, meeting.meetingSeconds(passage),
-                    passage.source);
+    const auto addPassages = [&](const std::vector<LibraryMeeting::Passage>& list) {
+        for (const LibraryMeeting::Passage& passage : list) {
+            entries.add(Kind::passage, passage.text, passage.id.text(), std::nullopt, meeting.meetingSeconds(passage),
+                        passage.source);
+        }
+    };
+    if (passages == nullptr) {
+        addPassages(meeting.passages);
+    } else {
+        for (std::size_t first = 0; first < passages->count; first += kPassagePiece) {
+            addPassages(passages->piece(first, kPassagePiece));
+        }
     }
     entries.add(Kind::transcript, meeting.transcript);
     for (const LibraryMeeting::Question& question : meeting.questions) {
@@ -73,7 +89,6 @@ std::vector<Entry> of(const LibraryMeeting& meeting, const std::vector<IndexedCl
             }
         }
     }
-    return entries.take();
 }
 
 std::vector<std::string_view> chunks(std::string_view text, std::size_t size) {

@@ -1,8 +1,8 @@
 // The full-text entries one meeting becomes, in the order that fixes their row ids: title,
 // tags, statements, the AI notes, rough-note lines, passages, the transcript, questions and
 // answers, then each attachment's name, caption and text pieces. Every text is trimmed of
-// white space and line breaks; an empty one is no entry. Texts are views into the meeting
-// and the statements given, which must outlive the list.
+// white space and line breaks; an empty one is no entry. Texts are views into the meeting,
+// its passages and the statements given, which must outlive the list (or the call, for `each`).
 // Pure functions; any thread.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "core/storage/LibraryMeeting.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,16 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
+// Passages a held meeting gives at once (LibraryIndex::HeldPassages): a long transcript is taken
+// a bounded piece at a time.
+inline constexpr std::size_t kPassagePiece = 1024;
+
 std::vector<Entry> of(const LibraryMeeting& meeting, const std::vector<IndexedClaim>& claims);
+// The entries `of` gives, handed to `take` one at a time in the same order and never held all at
+// once; the passages come from `passages` when given (the meeting's own are then not read), each
+// piece held only while its entries are taken. An entry's texts are valid during its call.
+void each(const LibraryMeeting& meeting, const std::vector<IndexedClaim>& claims,
+          const LibraryIndex::HeldPassages* passages, const std::function<void(Entry)>& take);
 
 // Attachment text cut for the index: lines (split at line feeds) gathered into pieces of at
 // most `size` user-perceived characters, line feeds not counted; a longer line is cut into

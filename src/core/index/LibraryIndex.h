@@ -23,6 +23,7 @@
 #include "core/storage/LibraryReader.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -227,9 +228,20 @@ public:
     // that finds the file still so takes the meeting from `meeting` instead of reading and
     // decoding the file again (the app's store holds every meeting it read). `meeting` runs on
     // the syncing thread; none from it, or a file changed since, and the file is read.
+    // With `passages` given, the projection `meeting` gives need hold only the passages its
+    // evidence links name, and the entries are made of `passages` instead, a piece at a time, so
+    // that a long transcript is never projected whole beside the meeting the caller holds.
+    struct HeldPassages {
+        // All of the meeting's passages.
+        std::size_t count = 0;
+        // Those from `first` on, at most `count` of them, in stored order, as the projection of
+        // the whole meeting holds them. Runs on the syncing thread.
+        std::function<std::vector<LibraryMeeting::Passage>(std::size_t first, std::size_t count)> piece;
+    };
     struct HeldMeeting {
         LibraryReader::Fingerprint fingerprint;
         std::function<std::optional<LibraryMeeting>()> meeting;
+        std::optional<HeldPassages> passages;
     };
     using HeldMeetings = std::unordered_map<UUID, HeldMeeting>;
     // The same, taking the meetings `held` gives that are still as their files hold them.
@@ -318,8 +330,9 @@ private:
     // Before this connection writes: what was read from the file is read again next time.
     void dropCopies();
     [[nodiscard]] Result<void> deleteRows(SQLiteDatabase& database, std::int64_t key);
+    // Writes the meeting's rows, its passages taken from `passages` when given (HeldMeeting).
     [[nodiscard]] Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
-                                     const LibraryReader::Fingerprint& fingerprint,
+                                     const HeldPassages* passages, const LibraryReader::Fingerprint& fingerprint,
                                      std::optional<std::int64_t> existingKey);
     // The same, given the meeting's statements and entries (views into the meeting and them).
     [[nodiscard]] Result<void> write(SQLiteDatabase& database, const LibraryMeeting& meeting,
@@ -327,6 +340,13 @@ private:
                                      const std::vector<IndexEntries::Entry>& entries,
                                      const LibraryReader::Fingerprint& fingerprint,
                                      std::optional<std::int64_t> existingKey);
+    // The meeting's own row, its statements and tags; the key of its row. `passageCount` is the
+    // number of passages it holds.
+    [[nodiscard]] Result<std::int64_t> writeMeetingRows(SQLiteDatabase& database, const LibraryMeeting& meeting,
+                                                        std::size_t passageCount,
+                                                        const std::vector<IndexedClaim>& claims,
+                                                        const LibraryReader::Fingerprint& fingerprint,
+                                                        std::optional<std::int64_t> existingKey);
     // Shrinks the write-ahead log after a large write.
     void truncateLog(SQLiteDatabase& database);
 

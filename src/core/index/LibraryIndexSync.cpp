@@ -125,14 +125,96 @@ const std::vector<std::string>& linkInserts() {
     return {};
 }
 
+// A meeting to write: read from its file, or held by the caller with its passages apart.
+struct SyncedMeeting {
+    LibraryMeeting meeting;
+    const LibraryIndex::HeldPassages* passages = nullptr;
+};
+
 // The meeting the caller holds for the entry's file as it is now, if any.
-std::optional<LibraryMeeting> heldMeeting(const LibraryIndex::HeldMeetings& held, const LibraryReader::Entry& entry) {
+std::optional<SyncedMeeting> heldMeeting(const LibraryIndex::HeldMeetings& held, const LibraryReader::Entry& entry) {
     const auto found = held.find(entry.id);
     if (found == held.end() || found->second.fingerprint != entry.fingerprint || !found->second.meeting) {
         return std::nullopt;
     }
-    return found->second.meeting();
+    std::optional<LibraryMeeting> meeting = found->second.meeting();
+    if (!meeting) {
+        return std::nullopt;
+    }
+    const std::optional<LibraryIndex::HeldPassages>& passages = found->second.passages;
+    return SyncedMeeting{std::move(*meeting), passages ? &*passages : nullptr};
 }
+
+// Writes one meeting's entries as they come, into the row ids of its block; those beyond the
+// block are left out. The first failure ends the writing and is kept.
+class EntryWriter {
+public:
+    EntryWriter(SQLiteDatabase& database, std::int64_t key) : database_(database), first_(key * kBlock), next_(first_) {
+        std::expected<SQLiteDatabase::Statement*, Failure> row = database.prepare(
+            "INSERT INTO entries(rowid, text, kind, ref, state, seconds, source) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        if (row) {
+            row_ = *row;
+        } else {
+            outcome_ = std::unexpected(row.error());
+        }
+    }
+
+    void add(const IndexEntries::Entry& entry) {
+        if (!outcome_ || next_ >= first_ + kBlock) {
+            return;
+        }
+        const Value state = entry.state ? Value(*entry.state) : Value(nullptr);
+        const Value seconds = entry.seconds ? Value(*entry.seconds) : Value(nullptr);
+        outcome_ = row_->run({next_, entry.text, LibraryIndex::entryKindText(entry.kind), optionalText(entry.ref),
+                              state, seconds, optionalText(entry.source)});
+        if (!outcome_) {
+            return;
+        }
+        // Kind texts are plain lower-case words: nothing to escape.
+        kinds_ += next_ == first_ ? "\"" : ",\"";
+        kinds_ += LibraryIndex::entryKindText(entry.kind);
+        kinds_ += '"';
+        if (entry.kind == LibraryIndex::EntryKind::claim) {
+            // The claim's order, kept as text until the links are written.
+            links_.push_back({next_, *entry.ref});
+        }
+        ++next_;
+    }
+
+    // The links from statement entries and the kinds of all entries.
+    [[nodiscard]] std::expected<void, Failure> finish() {
+        if (!outcome_) {
+            return outcome_;
+        }
+        std::vector<Value> linkValues;
+        linkValues.reserve(links_.size() * kLinkRowValues);
+        for (const auto& [entry, order] : links_) {
+            linkValues.insert(linkValues.end(), {entry, text(order)});
+        }
+        if (std::expected<void, Failure> done = insertRows(database_, linkInserts(), kLinkRowValues, linkValues);
+            !done) {
+            return done;
+        }
+        // The kinds of the meeting's entries go in with one statement, as a JSON array of their
+        // texts in row id order: a statement run per entry costs several times the row itself.
+        // OR FAIL for the reason kRowsPerInsert gives.
+        std::expected<SQLiteDatabase::Statement*, Failure> kindRows =
+            database_.prepare("INSERT OR FAIL INTO entry_kinds(entry, kind) SELECT ?1 + key, value FROM json_each(?2)");
+        if (!kindRows) {
+            return std::unexpected(kindRows.error());
+        }
+        return (*kindRows)->run({first_, text(kinds_ + ']')});
+    }
+
+private:
+    SQLiteDatabase& database_;
+    SQLiteDatabase::Statement* row_ = nullptr;
+    const std::int64_t first_;
+    std::int64_t next_;
+    std::string kinds_ = "[";
+    std::vector<std::pair<std::int64_t, std::string>> links_;
+    std::expected<void, Failure> outcome_;
+};
 
 // Runs `work` inside "BEGIN IMMEDIATE" ... "COMMIT", rolling back when any step fails.
 template <class Work>
@@ -245,7 +327,7 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
     // while files are read. A stop is looked for before each meeting, read or written: the
     // meetings written so far are committed, each whole, and the rest wait for the next sync.
     for (std::size_t start = 0; start == 0 || start < candidates.size(); start += kBatch) {
-        std::vector<std::pair<const LibraryReader::Entry*, LibraryMeeting>> kept;
+        std::vector<std::pair<const LibraryReader::Entry*, SyncedMeeting>> kept;
         const std::size_t end = std::min(candidates.size(), start + kBatch);
         for (std::size_t i = start; i < end; ++i) {
             if (stop.stop_requested()) {
@@ -253,11 +335,13 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
                 break;
             }
             const LibraryReader::Entry& entry = *candidates[i];
-            std::optional<LibraryMeeting> meeting = heldMeeting(held, entry);
+            std::optional<SyncedMeeting> meeting = heldMeeting(held, entry);
             if (!meeting) {
-                meeting = reader_.meeting(entry.url);
+                if (std::optional<LibraryMeeting> read = reader_.meeting(entry.url)) {
+                    meeting = SyncedMeeting{std::move(*read)};
+                }
             }
-            if (!meeting || meeting->id != entry.id) {
+            if (!meeting || meeting->meeting.id != entry.id) {
                 ++report.unreadable;
                 unreadable_[entry.id] = entry.fingerprint;
                 continue;
@@ -298,7 +382,9 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
                 }
                 const auto row = current->find(entry->id);
                 if (row == current->end()) {
-                    if (Result<void> done = write(database, meeting, entry->fingerprint, std::nullopt); !done) {
+                    if (Result<void> done =
+                            write(database, meeting.meeting, meeting.passages, entry->fingerprint, std::nullopt);
+                        !done) {
                         return done;
                     }
                     ++batch.added;
@@ -306,7 +392,9 @@ LibraryIndex::Result<LibraryIndex::SyncReport> LibraryIndex::syncLocked(bool ful
                     // Another connection indexed this version meanwhile.
                     continue;
                 } else {
-                    if (Result<void> done = write(database, meeting, entry->fingerprint, row->second.key); !done) {
+                    if (Result<void> done =
+                            write(database, meeting.meeting, meeting.passages, entry->fingerprint, row->second.key);
+                        !done) {
                         return done;
                     }
                     ++batch.updated;
@@ -506,10 +594,18 @@ LibraryIndex::Result<void> LibraryIndex::deleteRows(SQLiteDatabase& database, st
 }
 
 LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const LibraryMeeting& meeting,
+                                               const HeldPassages* passages,
                                                const LibraryReader::Fingerprint& fingerprint,
                                                std::optional<std::int64_t> existingKey) {
     const std::vector<IndexedClaim> claims = verifier_ ? verifier_->claims(meeting) : std::vector<IndexedClaim>();
-    return write(database, meeting, claims, IndexEntries::of(meeting, claims), fingerprint, existingKey);
+    const Result<std::int64_t> key = writeMeetingRows(
+        database, meeting, passages ? passages->count : meeting.passages.size(), claims, fingerprint, existingKey);
+    if (!key) {
+        return std::unexpected(key.error());
+    }
+    EntryWriter entries(database, *key);
+    IndexEntries::each(meeting, claims, passages, [&entries](const IndexEntries::Entry& entry) { entries.add(entry); });
+    return entries.finish();
 }
 
 LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const LibraryMeeting& meeting,
@@ -517,6 +613,24 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
                                                const std::vector<IndexEntries::Entry>& entries,
                                                const LibraryReader::Fingerprint& fingerprint,
                                                std::optional<std::int64_t> existingKey) {
+    const Result<std::int64_t> key =
+        writeMeetingRows(database, meeting, meeting.passages.size(), claims, fingerprint, existingKey);
+    if (!key) {
+        return std::unexpected(key.error());
+    }
+    EntryWriter writer(database, *key);
+    for (const IndexEntries::Entry& entry : entries) {
+        writer.add(entry);
+    }
+    return writer.finish();
+}
+
+LibraryIndex::Result<std::int64_t> LibraryIndex::writeMeetingRows(SQLiteDatabase& database,
+                                                                  const LibraryMeeting& meeting,
+                                                                  std::size_t passageCount,
+                                                                  const std::vector<IndexedClaim>& claims,
+                                                                  const LibraryReader::Fingerprint& fingerprint,
+                                                                  std::optional<std::int64_t> existingKey) {
     const auto count = [&](auto&& predicate) {
         return static_cast<std::int64_t>(std::ranges::count_if(claims, predicate));
     };
@@ -535,7 +649,7 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         fingerprint.size,
         static_cast<std::int64_t>(fingerprint.inode),
         std::int64_t{LibraryReader::looksLikeDemo(meeting) ? 1 : 0},
-        static_cast<std::int64_t>(meeting.passages.size()),
+        static_cast<std::int64_t>(passageCount),
         static_cast<std::int64_t>(claims.size()),
         count([](const IndexedClaim& c) { return c.state == IndexedClaim::State::confirmed; }),
         count([](const IndexedClaim& c) { return c.kind == IndexedClaim::Kind::decision; }),
@@ -552,7 +666,7 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
                 "tags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 values);
             !done) {
-            return done;
+            return std::unexpected(done.error());
         }
         // Not RETURNING: a statement that may need undoing opens a savepoint, and the full-text
         // table writes out its buffered terms at every savepoint, one small segment per meeting.
@@ -560,13 +674,13 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
             database.forEachRow("SELECT mkey FROM meetings WHERE id = ?", {text(id)},
                                 [&](const SQLiteDatabase::Row& row) { key = row.int64(0).value_or(0); });
         if (!read) {
-            return read;
+            return std::unexpected(read.error());
         }
 
     } else {
         key = *existingKey;
         if (Result<void> deleted = deleteRows(database, key); !deleted) {
-            return deleted;
+            return std::unexpected(deleted.error());
         }
         values.emplace_back(key);
         if (Result<void> done = database.run(
@@ -575,11 +689,11 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
                 "decision_count=?, action_count=?, folder_id=?, tags=? WHERE mkey=?",
                 values);
             !done) {
-            return done;
+            return std::unexpected(done.error());
         }
     }
     if (Result<void> logged = database.run(IndexSchema::logChange, {key}); !logged) {
-        return logged;
+        return std::unexpected(logged.error());
     }
 
     // The passage ids the statements' rows point into while they are written.
@@ -599,7 +713,7 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
                             seconds, passageText, passageSource, std::int64_t{claim.confirmedByAssistant ? 1 : 0}});
     }
     if (Result<void> done = insertRows(database, claimInserts(), kClaimRowValues, claimValues); !done) {
-        return done;
+        return std::unexpected(done.error());
     }
 
     for (const std::string& tag : meeting.tags) {
@@ -607,52 +721,11 @@ LibraryIndex::Result<void> LibraryIndex::write(SQLiteDatabase& database, const L
         if (Result<void> done = database.run("INSERT OR IGNORE INTO tags(mkey, tag_key, tag) VALUES (?, ?, ?)",
                                              {key, text(tagKey), text(tag)});
             !done) {
-            return done;
+            return std::unexpected(done.error());
         }
     }
 
-    Result<SQLiteDatabase::Statement*> entryRow = database.prepare(
-        "INSERT INTO entries(rowid, text, kind, ref, state, seconds, source) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    if (!entryRow) {
-        return std::unexpected(entryRow.error());
-    }
-    // The kinds of the meeting's entries go in with one statement, as a JSON array of their
-    // texts in row id order: a statement run per entry costs several times the row itself.
-    // OR FAIL for the reason kRowsPerInsert gives.
-    Result<SQLiteDatabase::Statement*> kindRows =
-        database.prepare("INSERT OR FAIL INTO entry_kinds(entry, kind) SELECT ?1 + key, value FROM json_each(?2)");
-    if (!kindRows) {
-        return std::unexpected(kindRows.error());
-    }
-    std::vector<Value> linkValues;
-    std::int64_t rowid = key * kBlock;
-    const std::int64_t blockEnd = (key + 1) * kBlock;
-    std::string kinds = "[";
-    for (const IndexEntries::Entry& entry : entries) {
-        if (rowid >= blockEnd) {
-            break;
-        }
-        const Value state = entry.state ? Value(*entry.state) : Value(nullptr);
-        const Value seconds = entry.seconds ? Value(*entry.seconds) : Value(nullptr);
-        if (Result<void> done = (*entryRow)->run({rowid, entry.text, entryKindText(entry.kind), optionalText(entry.ref),
-                                                  state, seconds, optionalText(entry.source)});
-            !done) {
-            return done;
-        }
-        // Kind texts are plain lower-case words: nothing to escape.
-        kinds += rowid == key * kBlock ? "\"" : ",\"";
-        kinds += entryKindText(entry.kind);
-        kinds += '"';
-        if (entry.kind == EntryKind::claim) {
-            linkValues.insert(linkValues.end(), {rowid, optionalText(entry.ref)});
-        }
-        ++rowid;
-    }
-    kinds += ']';
-    if (Result<void> done = insertRows(database, linkInserts(), kLinkRowValues, linkValues); !done) {
-        return done;
-    }
-    return (*kindRows)->run({key * kBlock, text(kinds)});
+    return key;
 }
 
 LibraryIndex::Result<std::map<UUID, Timestamp>> LibraryIndex::indexedModificationDates() {

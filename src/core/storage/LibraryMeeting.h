@@ -18,6 +18,7 @@
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -178,6 +179,12 @@ struct LibraryMeeting {
     // creation time, its generated transcript, its template) or holds a capture mode this
     // version does not know.
     [[nodiscard]] static std::optional<LibraryMeeting> of(const Meeting& meeting);
+    // The same projection holding only the passages the meeting's evidence links name, in
+    // stored order, for a reader that takes the rest a piece at a time (passagesOf): a long
+    // transcript is then never projected whole beside the meeting.
+    [[nodiscard]] static std::optional<LibraryMeeting> outlineOf(const Meeting& meeting);
+    // The meeting's passages as `of` projects them, from `first` on, at most `count` of them.
+    [[nodiscard]] static std::vector<Passage> passagesOf(const Meeting& meeting, std::size_t first, std::size_t count);
 
     // The meeting's date: its start, else its creation.
     Timestamp date() const { return startedAt.value_or(createdAt); }

@@ -1,10 +1,12 @@
-// The stored meeting projection of a meeting the app's store holds (LibraryMeeting::of).
+// The stored meeting projection of a meeting the app's store holds (LibraryMeeting::of), whole
+// or in an outline and pieces of passages.
 #include "core/storage/LibraryMeeting.h"
 
 #include "core/model/Meeting.h"
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 namespace nolt {
 
@@ -26,9 +28,38 @@ LibraryMeeting::Question::Source sourceOf(const MeetingAnswerSource& source) {
             .meetingSeconds = source.meetingSeconds};
 }
 
+LibraryMeeting::Passage passageOf(const TranscriptSegment& segment) {
+    return LibraryMeeting::Passage{.id = segment.id,
+                                   .audioArtifactID = segment.audioArtifactID,
+                                   .source = segment.source.rawValue,
+                                   .startSeconds = segment.startSeconds,
+                                   .endSeconds = segment.endSeconds,
+                                   .text = segment.text};
+}
+
 }  // namespace
 
 std::optional<LibraryMeeting> LibraryMeeting::of(const Meeting& meeting) {
+    std::optional<LibraryMeeting> projected = outlineOf(meeting);
+    if (projected) {
+        projected->passages = passagesOf(meeting, 0, meeting.transcriptSegments.size());
+    }
+    return projected;
+}
+
+std::vector<LibraryMeeting::Passage> LibraryMeeting::passagesOf(const Meeting& meeting, std::size_t first,
+                                                                std::size_t count) {
+    const std::vector<TranscriptSegment>& segments = meeting.transcriptSegments;
+    const std::size_t from = std::min(first, segments.size());
+    const std::size_t to = from + std::min(count, segments.size() - from);
+    std::vector<Passage> passages;
+    passages.reserve(to - from);
+    std::transform(segments.begin() + static_cast<std::ptrdiff_t>(from),
+                   segments.begin() + static_cast<std::ptrdiff_t>(to), std::back_inserter(passages), passageOf);
+    return passages;
+}
+
+std::optional<LibraryMeeting> LibraryMeeting::outlineOf(const Meeting& meeting) {
     // An older document is read through its legacy keys, and a record the store could not read
     // may be one the projection reads: either way the document says more than the meeting.
     if (meeting.schemaVersion < SchemaVersion::current || !meeting.unreadableRecords.empty()) {
@@ -47,14 +78,15 @@ std::optional<LibraryMeeting> LibraryMeeting::of(const Meeting& meeting) {
     projected.enhancedNotes = meeting.enhancedNotes;
     projected.transcript = meeting.transcript();
     projected.transcriptEdited = meeting.transcriptUserEdited();
-    projected.passages = each<Passage>(meeting.transcriptSegments, [](const TranscriptSegment& segment) {
-        return Passage{.id = segment.id,
-                       .audioArtifactID = segment.audioArtifactID,
-                       .source = segment.source.rawValue,
-                       .startSeconds = segment.startSeconds,
-                       .endSeconds = segment.endSeconds,
-                       .text = segment.text};
-    });
+    std::unordered_set<UUID> linked;
+    for (const nolt::EvidenceLink& link : meeting.evidenceLinks) {
+        linked.insert(link.segmentID);
+    }
+    for (const TranscriptSegment& segment : meeting.transcriptSegments) {
+        if (linked.contains(segment.id)) {
+            projected.passages.push_back(passageOf(segment));
+        }
+    }
     projected.audio = each<Audio>(meeting.audio, [](const AudioArtifact& audio) {
         return Audio{.id = audio.id,
                      .source = audio.source.rawValue,

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <span>
 
 namespace nolt::test {
 namespace {
@@ -402,6 +401,35 @@ TEST(MeetingSearchCache, aChangedMeetingIsPreparedAgain) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+// Each of `words` lists the places of `meeting` that hold it, in order, and names the first of
+// the heaviest of them, as a walk of every place finds them.
+void expectThePlacesOfEachWord(const MeetingSearchDocument& document, const Meeting& meeting,
+                               const std::vector<std::string>& words) {
+    std::vector<std::vector<std::uint64_t>> hashes;
+    std::vector<double> weights;
+    MeetingSearchDocument::forEachPlace(
+        meeting, [&](std::string_view, std::string_view text, double weight, MeetingSearchDocument::Location) {
+            hashes.push_back(MeetingSearchDocument::wordHashes(MeetingSearchDocument::lowercased(text)));
+            weights.push_back(weight);
+        });
+    ASSERT_EQ(document.places.size(), hashes.size());
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        const std::uint64_t hash = MeetingSearchDocument::wordHashes(word)[0];
+        std::vector<std::uint32_t> holding;
+        std::optional<std::uint32_t> heaviest;
+        for (std::size_t place = 0; place < hashes.size(); ++place) {
+            if (!std::binary_search(hashes[place].begin(), hashes[place].end(), hash)) continue;
+            holding.push_back(static_cast<std::uint32_t>(place));
+            if (!heaviest || weights[place] > weights[*heaviest]) heaviest = static_cast<std::uint32_t>(place);
+        }
+        std::vector<std::uint32_t> listed;
+        document.placesWith(hash).forEach([&](std::uint32_t place) { listed.push_back(place); });
+        EXPECT_EQ(listed, holding);
+        EXPECT_EQ(document.heaviestWith(hash), heaviest);
+    }
+}
+
 // A prepared document of many passages: each place keeps its label, and each word lists the
 // places holding it in order, the first of the heaviest named.
 TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
@@ -418,12 +446,10 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
     std::vector<std::string> sources;
     std::vector<std::string> lowered;
-    std::vector<double> weights;
     MeetingSearchDocument::forEachPlace(
-        meeting, [&](std::string_view source, std::string_view text, double weight, MeetingSearchDocument::Location) {
+        meeting, [&](std::string_view source, std::string_view text, double, MeetingSearchDocument::Location) {
             sources.emplace_back(source);
             lowered.push_back(MeetingSearchDocument::lowercased(text));
-            weights.push_back(weight);
         });
     ASSERT_EQ(document.places.size(), sources.size());
     for (std::size_t place = 0; place < sources.size(); ++place) {
@@ -431,27 +457,14 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
         EXPECT_EQ(document.lowered(place), lowered[place]);
     }
     EXPECT_EQ(document.sources.size(), 4u);  // title, two tracks' passages, transcript
-    for (const char* word : {"launch", "budget", "nothing", "moves"}) {
-        SCOPED_TRACE(word);
-        std::vector<std::uint32_t> holding;
-        std::optional<std::uint32_t> heaviest;
-        for (std::size_t place = 0; place < lowered.size(); ++place) {
-            const std::vector<std::uint64_t> hashes = MeetingSearchDocument::wordHashes(lowered[place]);
-            if (!std::binary_search(hashes.begin(), hashes.end(), MeetingSearchDocument::wordHashes(word)[0])) continue;
-            holding.push_back(static_cast<std::uint32_t>(place));
-            if (!heaviest || weights[place] > weights[*heaviest]) heaviest = static_cast<std::uint32_t>(place);
-        }
-        const std::uint64_t hash = MeetingSearchDocument::wordHashes(word)[0];
-        const std::span<const std::uint32_t> found = document.placesWith(hash);
-        EXPECT_EQ(std::vector<std::uint32_t>(found.begin(), found.end()), holding);
-        EXPECT_EQ(document.heaviestWith(hash), heaviest);
-    }
+    expectThePlacesOfEachWord(document, meeting, {"launch", "budget", "nothing", "moves"});
     EXPECT_TRUE(document.placesWith(MeetingSearchDocument::wordHashes("absent")[0]).empty());
 }
 
 // A passage and its transcript line, which adds only the line's head, share one lower-cased
-// text, and so do equal passages; a line edited apart from its passage keeps its own. Every
-// place still reads its own text.
+// text, and so do equal passages, a line equal to a passage and a tag ending a line; a line
+// edited apart from its passage keeps its own, and a text that lower-cases longer is held
+// whole. Every place still reads its own text.
 TEST(MeetingSearch, aPassageRepeatedByItsTranscriptLineIsHeldOnce) {
     const struct {
         const char* passage;
@@ -460,12 +473,17 @@ TEST(MeetingSearch, aPassageRepeatedByItsTranscriptLineIsHeldOnce) {
     } rows[] = {
         {"Budget first", "[00:00 You] Budget first", false},
         {"Zoë und ÄRGER", "[00:04 Them] Zoë und ÄRGER", false},
-        {"The launch moves", "[00:08 You] The launch moves, edited", true},
+        {"The launch moves", "[00:08 You] The launch moves, edited", false},  // the last line ends so
         {" Padded passage ", "[00:12 You] Padded passage", true},
         {"Yes.", "[00:16 You] Yes.", false},
         {"Yes.", "[00:20 Them] Yes.", false},
+        {"A line without its head", "A line without its head", false},
+        {"İSTANBUL İ", "[00:24 You] İSTANBUL İ", false},
+        {"Roadmap", "[00:28 You] Roadmap", false},
+        {"The launch moves", "[00:32 You] The launch moves", false},
     };
-    Meeting meeting = meetingTitled("Launch review", 10);
+    // The tag ends the last line but one, which holds it.
+    Meeting meeting = meetingTitled("Launch review", 10, {"roadmap"});
     std::size_t held = MeetingSearchDocument::lowercased(meeting.title).size();
     for (const auto& row : rows) {
         meeting.transcriptSegments.push_back({.text = row.passage});
@@ -531,8 +549,7 @@ TEST(MeetingSearch, aPreparedDocumentFindsEachTextByNarrowOrWideRanges) {
             meeting.generatedTranscript += "[00:00 You] " + text + "\n";
         }
         const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
-        EXPECT_EQ(document.wideRanges.empty(), row.narrow);
-        EXPECT_EQ(document.narrowRanges.empty(), !row.narrow);
+        EXPECT_EQ(document.ranges.narrow(), row.narrow);
         std::vector<std::string> lowered;
         MeetingSearchDocument::forEachPlace(
             meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
@@ -541,6 +558,62 @@ TEST(MeetingSearch, aPreparedDocumentFindsEachTextByNarrowOrWideRanges) {
         ASSERT_EQ(document.places.size(), lowered.size());
         for (std::size_t place = 0; place < lowered.size(); ++place) {
             ASSERT_EQ(document.lowered(place), lowered[place]) << place;
+        }
+    }
+}
+
+// A meeting's document holds its numbers in two bytes while they fit, as those of the
+// library's usual meetings of forty passages do, and in four past that: more places than two
+// bytes count (tens of thousands of passages), more postings (long passages of many words),
+// or more distinct words. Each word still lists the very places that hold it, the heaviest first found, and
+// the search finds the same best place either way.
+TEST(MeetingSearch, aMeetingPastTwoByteNumbersStillSearchesRight) {
+    const struct {
+        const char* name;
+        std::size_t passages;
+        std::size_t wordsEach;  // besides "Passage <n>"
+        bool narrowPlaces;      // `postings` and `heaviest`
+        bool narrowPostings;    // `postingStart`
+    } rows[] = {
+        {"forty passages", 40, 4, true, true},
+        {"many postings", 1'100, 30, true, false},
+        {"many places", 33'000, 1, false, false},
+        {"more words than two bytes count", 70'000, 1, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Meeting meeting = meetingTitled("Launch review", 10);
+        for (std::size_t index = 0; index < row.passages; ++index) {
+            std::string text = "Passage " + std::to_string(index);
+            for (std::size_t word = 0; word < row.wordsEach; ++word) text += " w" + std::to_string(word);
+            meeting.transcriptSegments.push_back({.text = text});
+            meeting.generatedTranscript += "[00:00 You] " + text + "\n";
+        }
+        // A line of no passage, the last place: its words' heaviest place is past two bytes.
+        meeting.generatedTranscript += "[00:00 You] Zebra crossing\n";
+        const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
+        EXPECT_EQ(document.postings.narrow(), row.narrowPlaces);
+        EXPECT_EQ(document.heaviest.narrow(), row.narrowPlaces);
+        EXPECT_EQ(document.postingStart.narrow(), row.narrowPostings);
+        const std::string last = std::to_string(row.passages - 1);
+        expectThePlacesOfEachWord(document, meeting, {"passage", last, "w0", "zebra"});
+
+        // The last passage, and the line of no passage after it.
+        const struct {
+            std::string query;
+            double score;
+            std::string excerpt;
+        } searches[] = {
+            {"passage " + last + " w0", 10.0, meeting.transcriptSegments.back().text},
+            {"zebra crossing", 4.0, "[00:00 You] Zebra crossing"},
+        };
+        const MeetingList meetings = MeetingList::of({meeting});
+        for (const auto& search : searches) {
+            SCOPED_TRACE(search.query);
+            const std::vector<MeetingSearchResult> found = MeetingSearch::results(meetings, search.query, {});
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_DOUBLE_EQ(found[0].score, search.score);
+            EXPECT_EQ(found[0].excerpt, search.excerpt);
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "core/index/IndexEntries.h"
 #include "core/index/LibraryIndex.h"
 
 #include "core/json/JSONDocument.h"
@@ -14,8 +15,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
+#include <utility>
 #include <stop_token>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace nolt {
@@ -391,6 +395,54 @@ TEST_F(LibraryIndexSyncTest, AMeetingHeldAsItsFileHoldsItIsIndexedAsTheFileIs) {
     EXPECT_EQ(*report, this->report(2, 0, 0, 0));
     EXPECT_EQ(taken, 2);
     EXPECT_EQ(everyIndexRow(folder_ / "held.sqlite"), everyIndexRow(file()));
+}
+
+TEST_F(LibraryIndexSyncTest, ALongMeetingHeldInPiecesIsIndexedAsTheFileIsAPieceAtATime) {
+    // A meeting as the app writes it, of more passages than a few pieces hold, with a statement
+    // confirmed by a passage beyond the first piece.
+    Meeting meeting = meetingAsStored(test::readFile(test::fixturesDirectory() / "model" / "meeting-v2.written.json"));
+    meeting.unreadableRecords.clear();
+    const TranscriptSegment model = meeting.transcriptSegments.front();
+    const std::size_t piece = IndexEntries::kPassagePiece;
+    for (std::size_t i = 0; i < 2 * piece + 7; ++i) {
+        TranscriptSegment segment = model;
+        segment.id = UUID::random();
+        segment.text = fmt::format("passage {}", i);
+        segment.startSeconds = static_cast<double>(i);
+        segment.endSeconds = segment.startSeconds + 1;
+        meeting.transcriptSegments.push_back(std::move(segment));
+    }
+    meeting.enhancedNotes = "- Decision: Ship on Friday\n- Budget is fine";
+    meeting.evidenceLinks = {EvidenceLink::make("k0", meeting.transcriptSegments[piece + 3].id, Timestamp(50))};
+    JSONWriter writer;
+    meeting.toJSON(writer);
+    const std::string bytes = std::move(writer).finish().value();
+    library_.writeRaw(meeting.id, bytes);
+    EXPECT_EQ(sync(), report(1, 0, 0, 0));
+
+    const LibraryReader reader(library_.root(), 0, 0, test::diskFiles());
+    auto held = LibraryIndex::open(reader, folder_ / "held.sqlite", true, std::make_shared<test::NoteLineVerifier>());
+    ASSERT_TRUE(held) << held.error().message();
+    const auto stored = std::make_shared<const Meeting>(meetingAsStored(bytes));
+    ASSERT_TRUE(LibraryMeeting::outlineOf(*stored));
+    std::vector<std::pair<std::size_t, std::size_t>> asked;
+    LibraryIndex::HeldMeetings meetings;
+    const LibraryReader::Entry entry = reader.entries().at(0);
+    meetings[entry.id] = {entry.fingerprint, [stored] { return LibraryMeeting::outlineOf(*stored); },
+                          LibraryIndex::HeldPassages{stored->transcriptSegments.size(),
+                                                     [stored, &asked](std::size_t first, std::size_t count) {
+                                                         asked.emplace_back(first, count);
+                                                         return LibraryMeeting::passagesOf(*stored, first, count);
+                                                     }}};
+    const auto report = (*held)->sync({}, meetings);
+    ASSERT_TRUE(report) << report.error().message();
+    EXPECT_EQ(*report, this->report(1, 0, 0, 0));
+    EXPECT_EQ(everyIndexRow(folder_ / "held.sqlite"), everyIndexRow(file()));
+    EXPECT_EQ(queryRows(file(), "SELECT state, passage_text FROM claims WHERE ord = 0"),
+              (Rows{{"confirmed", fmt::format("passage {}", piece + 2)}}));
+    // The whole transcript in pieces of a bounded size, each asked for once.
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<std::size_t, std::size_t>>{{0, piece}, {piece, piece}, {2 * piece, piece}}));
 }
 
 TEST_F(LibraryIndexSyncTest, AFileChangedSinceItsMeetingWasHeldOrAMeetingWithoutProjectionIsReadFromDisk) {

@@ -75,6 +75,47 @@ TEST(LibraryMeetingOfMeetingTest, AMeetingProjectsAsTheDocumentItIsWrittenAs) {
     }
 }
 
+TEST(LibraryMeetingOfMeetingTest, TheOutlineHoldsTheLinkedPassagesAndThePiecesMakeUpTheWhole) {
+    Meeting meeting = everyRecord();
+    // Passages no link names between the first, which one names, and the last.
+    for (const char* text : {"second", "third", "last"}) {
+        TranscriptSegment segment = meeting.transcriptSegments.front();
+        segment.id = UUID::random();
+        segment.text = text;
+        meeting.transcriptSegments.push_back(std::move(segment));
+    }
+    meeting.evidenceLinks.push_back(EvidenceLink::make("note:2", meeting.transcriptSegments.back().id, Timestamp(60)));
+    meeting = readByStore(documentWritten(meeting));
+    const LibraryMeeting whole = LibraryMeeting::of(meeting).value();
+    const LibraryMeeting outline = LibraryMeeting::outlineOf(meeting).value();
+
+    // Everything but the passages as the whole projection has it; of the passages, the linked ones.
+    LibraryMeeting rest = outline;
+    rest.passages = whole.passages;
+    EXPECT_EQ(rest, whole);
+    std::vector<LibraryMeeting::Passage> linked;
+    for (const LibraryMeeting::Passage& passage : whole.passages) {
+        if (passage.id == meeting.transcriptSegments.front().id || passage.id == meeting.transcriptSegments.back().id)
+            linked.push_back(passage);
+    }
+    ASSERT_EQ(linked.size(), 2U);
+    EXPECT_EQ(outline.passages, linked);
+
+    // Pieces of every size, and pieces asked for past the end, make up the whole.
+    const std::size_t count = whole.passages.size();
+    for (const std::size_t size : {std::size_t{1}, std::size_t{2}, count, count + 5}) {
+        std::vector<LibraryMeeting::Passage> joined;
+        for (std::size_t first = 0; first < count; first += size) {
+            const std::vector<LibraryMeeting::Passage> piece = LibraryMeeting::passagesOf(meeting, first, size);
+            EXPECT_EQ(piece.size(), std::min(size, count - first)) << size;
+            joined.insert(joined.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(joined, whole.passages) << size;
+    }
+    EXPECT_TRUE(LibraryMeeting::passagesOf(meeting, count, 3).empty());
+    EXPECT_TRUE(LibraryMeeting::passagesOf(meeting, count + 10, 3).empty());
+}
+
 TEST(LibraryMeetingOfMeetingTest, AMeetingWhoseDocumentSaysMoreHasNoProjection) {
     const std::string fixtures = (test::fixturesDirectory() / "model").string();
     // Read through the legacy transcript keys.
@@ -83,6 +124,7 @@ TEST(LibraryMeetingOfMeetingTest, AMeetingWhoseDocumentSaysMoreHasNoProjection) 
     const std::string bytes = R"({"id":"6F0E8C7A-1B2C-4D3E-8F90-A1B2C3D4E5F6","schemaVersion":2,)"
                               R"("transcriptSegments":[{"id":"11111111-0000-4000-8000-000000000001"}]})";
     EXPECT_FALSE(LibraryMeeting::of(readByStore(bytes)));
+    EXPECT_FALSE(LibraryMeeting::outlineOf(readByStore(bytes)));
 }
 
 }  // namespace
