@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/detail/AttachmentMomentTime.h"
-#include "app/playback/SavedAudioVersion.h"
+#include "app/store/SavedAudioVersion.h"
 #include "core/retention/AudioMomentAvailability.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/CountText.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/playback/SavedAudioVersion.h"
+#include "app/store/SavedAudioVersion.h"
 #include "core/base/UUID.h"
 #include "core/model/TranscriptSegment.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/playback/SavedAudioVersion.h"
+#include "app/store/SavedAudioVersion.h"
 #include "app/playback/StoryChapterDocuments.h"
 #include "core/async/Awaitables.h"
 #include "core/async/Completion.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/store/SavedAudioVersion.h"
 #include "core/async/Awaitables.h"
 
 namespace nolt {
@@ -17,11 +18,6 @@ bool among(const std::vector<Item>& items, const Item& item) {
 
 MeetingFileWatch::MeetingFileWatch(MainLoop& loop, ThreadPool& workers, FileSystem& files, const MeetingStore& store)
     : loop_(loop), workers_(workers), files_(files), store_(store), scope_(loop) {}
-
-bool MeetingFileWatch::playable(FileSystem& files, const Path& file) {
-    const std::expected<FileStatus, FileError> status = files.linkStatus(file);
-    return status && status->isRegular() && status->size > 0;
-}
 
 MeetingFileWatch::Subjects MeetingFileWatch::subjectsOf(const Meeting& meeting) {
     Subjects subjects;
@@ -95,7 +91,7 @@ Task<MeetingFileWatch::Found> MeetingFileWatch::lookOnWorkers(std::shared_ptr<co
         Found found;
         for (const AudioArtifact& recording : meeting->availableAudio()) {
             const std::optional<Path> file = library.audioURL(*meeting, recording);
-            if (file && playable(files, *file)) found.recordings.insert(recording.id);
+            if (file && SavedAudioVersion::of(files, *file)) found.recordings.insert(recording.id);
         }
         for (const MeetingAttachment& material : meeting->attachments) {
             const std::optional<Path> file = library.attachmentURL(*meeting, material);

@@ -38,8 +38,8 @@ public:
 
     // What a look at one meeting's files found.
     struct Found {
-        // The recordings (not removed) whose files can be played: a regular file, not a
-        // symbolic link, not empty.
+        // The recordings (not removed) whose files can be played: those with a saved version
+        // (SavedAudioVersion: a regular file, not a symbolic link, not empty).
         std::set<UUID> recordings;
         // The materials whose files are regular files, with where each is.
         std::map<UUID, Path> materials;
@@ -61,9 +61,6 @@ public:
     Task<Found> look(UUID meetingID);
     // How many looks found another answer than the one before.
     const Published<std::uint64_t>& changes() const { return changes_; }
-
-    // Whether `file` can be played: a regular file, not a symbolic link, not empty.
-    static bool playable(FileSystem& files, const Path& file);
 
 private:
     // What a look reads of a meeting: its recordings (not removed) and materials, by identifier

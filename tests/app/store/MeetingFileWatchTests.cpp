@@ -189,21 +189,20 @@ TEST_F(MeetingFileWatchTest, aMeetingGoneWhileItsLookRunsAnswersNothing) {
     EXPECT_EQ(watch->found(copy), MeetingFileWatch::Found());
 }
 
-TEST_F(MeetingFileWatchTest, onlyRealNonEmptyFilesArePlayable) {
-    TemporaryDirectory folder;
-    writeFile(folder / "call.m4a", "audio");
-    writeFile(folder / "empty.m4a", "");
-    std::filesystem::create_directory(folder / "folder.m4a");
-    std::filesystem::create_symlink(folder / "call.m4a", folder / "link.m4a");
-    const struct {
-        const char* name;
-        bool playable;
-    } cases[] = {
-        {"call.m4a", true}, {"empty.m4a", false}, {"folder.m4a", false}, {"link.m4a", false}, {"missing.m4a", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(MeetingFileWatch::playable(posix, folder / c.name), c.playable);
+TEST_F(MeetingFileWatchTest, onlyRecordingsWithRealNonEmptyFilesArePlayable) {
+    const UUID id = store->create(MeetingCaptureMode::thisComputer).id;
+    for (const char* name : {"call.m4a", "empty.m4a", "folder.m4a", "link.m4a", "missing.m4a"}) {
+        LibraryEdits::addRecording(*store, id, AudioArtifact::Source::system, std::nullopt, name);
     }
+    // Each recording is written with bytes; all but the first are then made what they name.
+    put(fileOf(id, "empty.m4a"), "");
+    for (const char* name : {"folder.m4a", "link.m4a", "missing.m4a"}) std::filesystem::remove(fileOf(id, name));
+    std::filesystem::create_directory(fileOf(id, "folder.m4a"));
+    std::filesystem::create_symlink(fileOf(id, "call.m4a"), fileOf(id, "link.m4a"));
+
+    const std::optional<MeetingFileWatch::Found> found = lookNow(id);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(names(id, *found), std::set<std::string>{"call.m4a"});
 }
 
 }  // namespace

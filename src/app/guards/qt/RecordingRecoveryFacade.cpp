@@ -3,7 +3,7 @@
 #include "core/text/OutsideText.h"
 
 #include "app/base/qt/QtString.h"
-#include "app/playback/SavedAudioVersion.h"
+#include "app/store/SavedAudioVersion.h"
 #include "core/async/Awaitables.h"
 #include "core/text/DateFormatter.h"
 

@@ -1,4 +1,4 @@
-#include "app/playback/SavedAudioVersion.h"
+#include "app/store/SavedAudioVersion.h"
 
 namespace nolt {
 
