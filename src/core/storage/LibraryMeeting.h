@@ -210,6 +210,10 @@ struct LibraryMeeting {
     std::vector<TranscriptLineHeads::Side> sides(std::optional<std::string_view> yourName) const;
 
     bool operator==(const LibraryMeeting&) const = default;
+
+private:
+    // The projection of `of`, with every passage or only the linked ones (outlineOf).
+    static std::optional<LibraryMeeting> projection(const Meeting& meeting, bool allPassages);
 };
 
 }  // namespace nolt

@@ -39,13 +39,9 @@ LibraryMeeting::Passage passageOf(const TranscriptSegment& segment) {
 
 }  // namespace
 
-std::optional<LibraryMeeting> LibraryMeeting::of(const Meeting& meeting) {
-    std::optional<LibraryMeeting> projected = outlineOf(meeting);
-    if (projected) {
-        projected->passages = passagesOf(meeting, 0, meeting.transcriptSegments.size());
-    }
-    return projected;
-}
+std::optional<LibraryMeeting> LibraryMeeting::of(const Meeting& meeting) { return projection(meeting, true); }
+
+std::optional<LibraryMeeting> LibraryMeeting::outlineOf(const Meeting& meeting) { return projection(meeting, false); }
 
 std::vector<LibraryMeeting::Passage> LibraryMeeting::passagesOf(const Meeting& meeting, std::size_t first,
                                                                 std::size_t count) {
@@ -59,7 +55,7 @@ std::vector<LibraryMeeting::Passage> LibraryMeeting::passagesOf(const Meeting& m
     return passages;
 }
 
-std::optional<LibraryMeeting> LibraryMeeting::outlineOf(const Meeting& meeting) {
+std::optional<LibraryMeeting> LibraryMeeting::projection(const Meeting& meeting, bool allPassages) {
     // An older document is read through its legacy keys, and a record the store could not read
     // may be one the projection reads: either way the document says more than the meeting.
     if (meeting.schemaVersion < SchemaVersion::current || !meeting.unreadableRecords.empty()) {
@@ -78,13 +74,17 @@ std::optional<LibraryMeeting> LibraryMeeting::outlineOf(const Meeting& meeting) 
     projected.enhancedNotes = meeting.enhancedNotes;
     projected.transcript = meeting.transcript();
     projected.transcriptEdited = meeting.transcriptUserEdited();
-    std::unordered_set<UUID> linked;
-    for (const nolt::EvidenceLink& link : meeting.evidenceLinks) {
-        linked.insert(link.segmentID);
-    }
-    for (const TranscriptSegment& segment : meeting.transcriptSegments) {
-        if (linked.contains(segment.id)) {
-            projected.passages.push_back(passageOf(segment));
+    if (allPassages) {
+        projected.passages = passagesOf(meeting, 0, meeting.transcriptSegments.size());
+    } else {
+        std::unordered_set<UUID> linked;
+        for (const nolt::EvidenceLink& link : meeting.evidenceLinks) {
+            linked.insert(link.segmentID);
+        }
+        for (const TranscriptSegment& segment : meeting.transcriptSegments) {
+            if (linked.contains(segment.id)) {
+                projected.passages.push_back(passageOf(segment));
+            }
         }
     }
     projected.audio = each<Audio>(meeting.audio, [](const AudioArtifact& audio) {
