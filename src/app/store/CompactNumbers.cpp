@@ -1,16 +1,12 @@
 #include "app/store/CompactNumbers.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace nolt {
 
 CompactNumbers::CompactNumbers(std::vector<std::uint32_t> values) {
-    const bool fits = std::all_of(values.begin(), values.end(), [](std::uint32_t value) {
-        return value <= std::numeric_limits<std::uint16_t>::max();
-    });
     // Kept for as long as the meeting is searched: no room to spare.
-    if (!fits) {
+    if (!std::all_of(values.begin(), values.end(), fits)) {
         wide_ = std::move(values);
         wide_.shrink_to_fit();
         return;

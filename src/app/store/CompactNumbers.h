@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace nolt {
@@ -39,6 +40,9 @@ public:
         const std::uint32_t* wide_ = nullptr;  // set when the numbers are wide
         std::size_t count_ = 0;
     };
+
+    // Whether `value` is held in two bytes.
+    static bool fits(std::uint32_t value) { return value <= std::numeric_limits<std::uint16_t>::max(); }
 
     CompactNumbers() = default;
     // Takes `values` over as they are when one does not fit in two bytes, so that a long

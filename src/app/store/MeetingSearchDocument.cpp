@@ -55,6 +55,9 @@ bool isLines(Field field) {
     return field == Field::enhancedNotes || field == Field::roughNotes || field == Field::transcript;
 }
 
+// An ASCII letter lowered; any other byte as it is.
+char asciiLowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 static_assert(sizeof(MeetingSearchDocument::Place) == 12);
 static_assert(static_cast<unsigned>(Field::transcript) < 16, "a place holds its field in four bits");
 
@@ -77,9 +80,7 @@ void appendLowercased(std::string& out, std::string_view text) {
     }
     const std::size_t start = out.size();
     out += text;
-    for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c) {
-        if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
-    }
+    for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c) *c = asciiLowered(*c);
 }
 
 std::string MeetingSearchDocument::lowercased(std::string_view text) {
@@ -207,8 +208,7 @@ bool lowersTo(std::string_view raw, std::string_view lowered) {
     if (!Utf8::isASCII(raw)) return CaseMapping::lowercased(raw) == lowered;
     if (raw.size() != lowered.size()) return false;
     for (std::size_t at = 0; at < raw.size(); ++at) {
-        const char c = raw[at];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowered[at]) return false;
+        if (asciiLowered(raw[at]) != lowered[at]) return false;
     }
     return true;
 }
@@ -370,7 +370,7 @@ class WordNumbers {
 public:
     std::size_t size() const { return wide_ ? wideNumbers_.size() : narrowNumbers_.size(); }
     void push(std::uint32_t number) {
-        if (!wide_ && number > std::numeric_limits<std::uint16_t>::max()) {
+        if (!wide_ && !CompactNumbers::fits(number)) {
             wideNumbers_.assign(narrowNumbers_.begin(), narrowNumbers_.end());
             release(narrowNumbers_);
             wide_ = true;
