@@ -1,11 +1,13 @@
 // What the meeting detail pane works through: the app model and its store, the main window's
-// state, the watch of which of a meeting's files are there, the app model's saved-audio, evidence, file, brief and
-// title operations, the player of linked material moments, the desktop's clipboard, and the "Send Feedback" window that
-// a passage's marked problem is offered to (the mark itself is kept through the app model). The title a meeting shows
-// and whether it is still a recorder's default title come from the recorder's title rules; its saved recordings are
-// grouped as the player groups them. The exports of the meeting's menu are the exports' own commands. What the
-// composition may leave unset it lists as not built: the confirmed recap's copier (without it the recap says it is not
-// available), and the calendar's cached events that a recorder's meeting can be linked to (none while unset).
+// state, the watch of which of a meeting's files are there, the app model's saved-audio,
+// evidence, file, brief and title operations, the player of linked material moments, the
+// desktop's clipboard, and the "Send Feedback" window that a passage's marked problem is offered
+// to (the mark itself is kept through the app model). The title a meeting shows and whether it
+// is still a recorder's default title come from the recorder's title rules; its saved
+// recordings are grouped as the player groups them. The exports of the meeting's menu are the
+// exports' own commands. What the composition may leave unset it lists as not built: the
+// confirmed recap's copier (without it the recap says it is not available), and the calendar's
+// cached events that a recorder's meeting can be linked to (none while unset).
 //
 // Everything referenced must outlive the pane's objects. Main thread.
 #pragma once
