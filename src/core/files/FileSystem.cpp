@@ -1,5 +1,7 @@
 #include "core/files/FileSystem.h"
 
+#include "core/base/TextSpareRoom.h"
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -12,9 +14,6 @@ namespace nolt {
 namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
-// Spare room past the end of a file read whole: a JSON parser that reads whole words past the
-// text's end can then parse it where it lies, not in a padded copy of a large document.
-constexpr std::size_t kSpareCapacity = 64;
 
 FileSystem::Path folderOf(const FileSystem::Path& path) {
     FileSystem::Path parent = path.parent_path();
@@ -30,7 +29,7 @@ std::expected<std::string, FileError> FileSystem::readWhole(ReadableFile& source
     }
     const auto size = static_cast<std::size_t>(source.status().size);
     std::string content;
-    content.reserve(size + 1 + kSpareCapacity);
+    content.reserve(size + 1 + kTextSpareRoom);
     std::size_t filled = 0;
     while (true) {
         // One byte past the size tells a file that grew from one that did not without growing

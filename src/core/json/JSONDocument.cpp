@@ -12,6 +12,8 @@ namespace nolt {
 
 namespace dom = simdjson::dom;
 
+static_assert(JSONDocument::kSpareRoom >= simdjson::SIMDJSON_PADDING);
+
 // The parsed tape and strings, and the view of them that elements point to. The parser that
 // fills the document is needed only while parsing.
 struct JSONDocument::Parsed {
@@ -134,13 +136,12 @@ std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text
 }
 
 std::expected<JSONDocument, JSONError> JSONDocument::parseTaking(std::string text, std::size_t maxDepth) {
-    if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING)
-        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    if (text.capacity() - text.size() < kSpareRoom) text.reserve(text.size() + kSpareRoom);
     return parse(text, maxDepth, true);
 }
 
 std::expected<JSONDocument, JSONError> JSONDocument::parseInPlace(const std::string& text, std::size_t maxDepth) {
-    return parse(text, maxDepth, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING);
+    return parse(text, maxDepth, text.capacity() - text.size() >= kSpareRoom);
 }
 
 std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text, std::size_t maxDepth, bool padded) {

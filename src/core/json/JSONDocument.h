@@ -9,6 +9,7 @@
 // a document is not shared between threads while one of them moves or destroys it.
 #pragma once
 
+#include "core/base/TextSpareRoom.h"
 #include "core/json/JSONArray.h"
 #include "core/json/JSONElement.h"
 #include "core/json/JSONError.h"
@@ -27,6 +28,8 @@ public:
     // Values nested deeper than this are refused, so that a hostile file cannot exhaust the
     // stack of the recursive code that walks values.
     static constexpr std::size_t kDefaultMaxDepth = 512;
+    // The spare room past a text's end that lets parseTaking and parseInPlace read it in place.
+    static constexpr std::size_t kSpareRoom = kTextSpareRoom;
 
     // Parses UTF-8 JSON text. `maxDepth` counts levels of values: the top-level value is at
     // level 1 and the members or elements of a value at level n are at level n + 1, so 1 allows
