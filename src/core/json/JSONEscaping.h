@@ -1,6 +1,7 @@
 // The string spelling of JSONWriter: a text as a quoted JSON string, escaped as the writer's
 // header describes. Kept apart from the writer because it reads texts in vector blocks, so the
-// writer itself reads as plain structure. For JSONWriter only. Pure functions: any thread.
+// writer itself reads as plain structure. For JSONWriter, and for readers that make a JSON text
+// from pieces of another. Pure functions: any thread.
 #pragma once
 
 #include <string>

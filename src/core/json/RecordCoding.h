@@ -18,6 +18,7 @@
 // Pure functions of their arguments: any thread.
 #pragma once
 
+#include "core/json/JSONArray.h"
 #include "core/json/JSONCodec.h"
 #include "core/json/JSONError.h"
 #include "core/json/JSONObject.h"
@@ -141,6 +142,20 @@ struct LossyArray {
     std::vector<JSONValue> unreadable;  // the others, verbatim, in file order
 };
 
+// The elements of `list` added to `into`, each as its record or, when it is none, verbatim.
+template <JSONCodable T>
+void appendLossyElements(const JSONArray& list, LossyArray<T>& into) {
+    for (JSONElement element : list) {
+        std::expected<T, JSONError> record = JSONCodec<T>::read(element);
+        if (record) {
+            into.records.push_back(std::move(*record));
+        } else {
+            // Values of a parsed document always convert.
+            into.unreadable.push_back(element.toValue());
+        }
+    }
+}
+
 // The list under `key`, element by element: nothing when the key is absent or null; a
 // typeMismatch error (the key in the path) when it holds anything but a list.
 template <JSONCodable T, JSONMembers Members>
@@ -156,15 +171,7 @@ template <JSONCodable T, JSONMembers Members>
     }
     LossyArray<T> result;
     result.records.reserve(list->size());
-    for (JSONElement element : *list) {
-        std::expected<T, JSONError> record = JSONCodec<T>::read(element);
-        if (record) {
-            result.records.push_back(std::move(*record));
-        } else {
-            // Values of a parsed document always convert.
-            result.unreadable.push_back(element.toValue());
-        }
-    }
+    appendLossyElements(*list, result);
     return std::optional<LossyArray<T>>(std::move(result));
 }
 

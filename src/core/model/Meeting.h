@@ -94,6 +94,8 @@ public:
     static std::optional<State> stateFromText(std::string_view text);
 
     static constexpr std::string_view untitled = ModelDefaults::Meeting::title;
+    // The document's key of its transcript segments, most of a long meeting's document.
+    static constexpr std::string_view segmentsKey = "transcriptSegments";
 
     // A new meeting: a random identifier, version 2, "Untitled meeting", preset general,
     // created now, draft, captured as a call on this machine, everything else empty.

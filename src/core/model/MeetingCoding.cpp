@@ -114,7 +114,7 @@ std::expected<Meeting, JSONError> Meeting::fromJSON(JSONElement element, const M
     meeting.state = stateText ? stateFromText(*stateText).value_or(State::draft) : State::draft;
     reader.lenient("error", meeting.error);
     reader.defaulted("roughNotes", meeting.roughNotes);
-    reader.lossy("transcriptSegments", meeting.transcriptSegments, unreadable);
+    reader.lossy(segmentsKey, meeting.transcriptSegments, unreadable);
     reader.lossy("passageRevisions", meeting.passageRevisions, unreadable);
     reader.lossy("termCorrections", meeting.termCorrections, unreadable);
     reader.lossy("termNotes", meeting.termNotes, unreadable);
@@ -213,7 +213,7 @@ void Meeting::toJSON(JSONWriter& writer) const {
     // The legacy pair, for older readers.
     encodeMember(writer, "transcript", transcript());
     encodeMember(writer, "transcriptUserEdited", transcriptUserEdited());
-    encodeLossyArray(writer, "transcriptSegments", transcriptSegments, unreadable);
+    encodeLossyArray(writer, segmentsKey, transcriptSegments, unreadable);
     encodeLossyArrayWhenNotEmpty(writer, "passageRevisions", passageRevisions, unreadable);
     encodeLossyArrayWhenNotEmpty(writer, "termCorrections", termCorrections, unreadable);
     encodeLossyArrayWhenNotEmpty(writer, "termNotes", termNotes, unreadable);

@@ -10,6 +10,7 @@
 #include "core/json/JSONWriter.h"
 #include "core/storage/MeetingReading.h"
 #include "core/storage/StorageError.h"
+#include "core/storage/TakenRecord.h"
 
 #include <cstdint>
 #include <expected>
@@ -73,18 +74,11 @@ std::optional<Record> decoded(std::string_view bytes) {
 bool isNewerVersion(std::string_view bytes);
 bool isNewerVersion(const JSONDocument& document);
 
-// A record read from a whole text that the reading took; without one, whether the text was a
-// document of a newer version (isNewerVersion).
-template <class Record>
-struct Taken {
-    std::optional<Record> record;
-    bool newerVersion = false;
-};
-
 // As decoded, taking the text: it is released once parsed (JSONDocument::parseTaking), so that
 // a large document is never held as text beside its parsed form and its record.
+// The newer-version test is isNewerVersion's.
 template <class Record, class Read>
-Taken<Record> decodedTaking(std::string bytes, Read&& read) {
+TakenRecord<Record> decodedTaking(std::string bytes, Read&& read) {
     std::expected<JSONDocument, JSONError> document = JSONDocument::parseTaking(std::move(bytes));
     if (!document) {
         return {};
@@ -96,8 +90,17 @@ Taken<Record> decodedTaking(std::string bytes, Read&& read) {
     return {.record = std::optional<Record>(std::move(*record))};
 }
 
+// The same, read as the library reads the record: a large meeting document piecewise
+// (MeetingReading::piecewise), so that its whole parsed form is never held.
 template <class Record>
-Taken<Record> decodedTaking(std::string bytes) {
+TakenRecord<Record> decodedTaking(std::string bytes) {
+    if constexpr (std::is_same_v<Record, Meeting>) {
+        if (bytes.size() >= MeetingReading::kPiecewiseBytes) {
+            if (std::optional<TakenRecord<Meeting>> taken = MeetingReading::piecewise(bytes)) {
+                return std::move(*taken);
+            }
+        }
+    }
     return decodedTaking<Record>(std::move(bytes), [](JSONElement element) { return fromJSON<Record>(element); });
 }
 

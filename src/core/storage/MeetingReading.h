@@ -10,8 +10,12 @@
 #include "core/json/JSONError.h"
 #include "core/model/Meeting.h"
 #include "core/model/MeetingLegacyServices.h"
+#include "core/storage/TakenRecord.h"
 
+#include <cstddef>
 #include <expected>
+#include <optional>
+#include <string>
 
 namespace nolt::MeetingReading {
 
@@ -20,5 +24,18 @@ MeetingLegacyServices legacyServices();
 
 // The meeting of a document element, read with legacyServices().
 [[nodiscard]] std::expected<Meeting, JSONError> fromJSON(JSONElement element);
+
+// Meeting documents of this size and more are read piecewise: a transcript of some hours.
+inline constexpr std::size_t kPiecewiseBytes = std::size_t{8} << 20;
+
+// The meeting of a document's text, as fromJSON reads it from the parsed whole, without the
+// whole parsed form: the transcript segments parsed `segmentsAPiece` at a time, then the rest
+// of the document, once the text is released. At its height this holds the text, the
+// segments read and the rest's text, where the parsed whole would hold the text beside about
+// 1.3 bytes of parsed form for each of its bytes. Nothing, with the text left as it was, when
+// the text is one this road does not read as the whole would (a version 1 document, whose
+// reading needs its segments beside the rest, a text that is not one object, or one without
+// the parser's spare room past its end): read it whole then.
+[[nodiscard]] std::optional<TakenRecord<Meeting>> piecewise(std::string& text, std::size_t segmentsAPiece = 1024);
 
 }  // namespace nolt::MeetingReading

@@ -170,17 +170,13 @@ public:
     // could-not-read notice.
     template <class Document, class Read>
     Decoded<Document> decode(const Path& file, Read&& read) const {
-        Decoded<Document> result;
-        result.notice = readDocument(file, [&](std::string bytes) {
-            DocumentCoding::Taken<Document> taken = DocumentCoding::decodedTaking<Document>(std::move(bytes), read);
-            result.value = std::move(taken.record);
-            return result.value ? Reading::accepted : taken.newerVersion ? Reading::newerVersion : Reading::refused;
-        });
-        return result;
+        return decodeTaking<Document>(
+            file, [&](std::string bytes) { return DocumentCoding::decodedTaking<Document>(std::move(bytes), read); });
     }
     template <JSONRecord Document>
     Decoded<Document> decode(const Path& file) const {
-        return decode<Document>(file, [](JSONElement element) { return DocumentCoding::fromJSON<Document>(element); });
+        return decodeTaking<Document>(
+            file, [](std::string bytes) { return DocumentCoding::decodedTaking<Document>(std::move(bytes)); });
     }
 
     // Writes `bytes` to `file` atomically, first copying the current file to the backup when
@@ -281,6 +277,17 @@ private:
     // The notice of reading `file` (see decode); `read` takes the text of the file and then,
     // when the file's does not decode, of its backup.
     std::optional<std::string> readDocument(const Path& file, const DocumentRead& read) const;
+    // decode, each text read by `take` (std::string -> TakenRecord<Document>).
+    template <class Document, class Take>
+    Decoded<Document> decodeTaking(const Path& file, Take&& take) const {
+        Decoded<Document> result;
+        result.notice = readDocument(file, [&](std::string bytes) {
+            TakenRecord<Document> taken = take(std::move(bytes));
+            result.value = std::move(taken.record);
+            return result.value ? Reading::accepted : taken.newerVersion ? Reading::newerVersion : Reading::refused;
+        });
+        return result;
+    }
     [[nodiscard]] std::expected<void, StorageError> ensureWritable() const;
     // Fails (symbolicLink) when the meeting folder `folder` is itself a link.
     [[nodiscard]] std::expected<void, StorageError> refuseLinkedFolder(const Path& folder) const;
