@@ -81,7 +81,10 @@ std::string EnhancedNote::shownText(const EvidenceClaim& claim) {
 
 EnhancedNote::ClaimState EnhancedNote::state(const EvidenceClaim& claim, const Meeting& meeting,
                                              const Playback& playback, std::vector<std::string>& unmatched) {
-    unmatched = EvidenceReview::unmatchedQuotes(claim, meeting, cache_.quotes(meeting).get());
+    // The check copies every transcript text: made only for a statement that quotes.
+    unmatched = EvidenceReview::quotes(claim)
+                    ? EvidenceReview::unmatchedQuotes(claim, meeting, cache_.quotes(meeting).get())
+                    : std::vector<std::string>();
     if (NoteDocument::isFlagged(claim)) return ClaimState::notSupported;
     if (EvidenceReview::isConfirmed(claim, meeting, playback.hasAudio)) return ClaimState::confirmed;
     if (!unmatched.empty()) return ClaimState::quoteNotFound;

@@ -16,10 +16,6 @@ namespace {
 constexpr double kSuggestionScore = 0.3;
 constexpr std::size_t kSuggestions = 3;
 
-bool hasDoubleQuote(std::string_view text) {
-    return text.find('"') != std::string_view::npos || text.find("\u201C") != std::string_view::npos;
-}
-
 // The line of a statement whose first live link, passage and recording were all found.
 std::string linkedLine(const EvidenceClaim& claim, const TranscriptSegment& passage, const AudioArtifact& recording,
                        bool linksToFiles) {
@@ -107,8 +103,12 @@ bool quoteCheckHolds(const QuoteCheck& check, const Meeting& meeting) {
     return held.empty();
 }
 
+bool quotes(const EvidenceClaim& claim) {
+    return claim.text.find('"') != std::string::npos || claim.text.find("\u201C") != std::string::npos;
+}
+
 std::vector<std::string> unmatchedQuotes(const EvidenceClaim& claim, const Meeting& meeting, const QuoteCheck* check) {
-    if (!hasDoubleQuote(claim.text)) {
+    if (!quotes(claim)) {
         return {};
     }
     if (check != nullptr) {

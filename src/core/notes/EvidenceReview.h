@@ -49,9 +49,13 @@ std::optional<ClaimPassage> passage(const EvidenceClaim& claim, const Meeting& m
 // at most three.
 std::vector<TranscriptHit> suggestedPassages(const EvidenceClaim& claim, const Meeting& meeting);
 
-// The statement's quotations the transcript does not contain, in order; with no double quote
-// (straight or left curly) in the statement, none, without building a checker. `check` is
-// reused when given (build one per meeting for several statements).
+// Whether the statement holds a double quote (straight or left curly), and so may quote the
+// transcript.
+bool quotes(const EvidenceClaim& claim);
+
+// The statement's quotations the transcript does not contain, in order; for a statement that
+// quotes nothing, none, without building a checker. `check` is reused when given (build one per
+// meeting for several statements, and only once one quotes: it copies every transcript text).
 std::vector<std::string> unmatchedQuotes(const EvidenceClaim& claim, const Meeting& meeting,
                                          const QuoteCheck* check = nullptr);
 
