@@ -88,16 +88,8 @@ bool startsWithAny(std::string_view voice, const std::vector<std::string>& prefi
                        [&](const std::string& prefix) { return voice.starts_with(prefix); });
 }
 
-}  // namespace
-
-SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_view> yourName,
-                            std::span<const TranscriptSegment> ordered) {
-    std::vector<SpeakerRoster::Passage> passages;
-    passages.reserve(ordered.size());
-    for (const TranscriptSegment& segment : ordered) {
-        passages.push_back(
-            {segment.id, segment.audioArtifactID, segment.source.rawValue, segment.startSeconds, segment.endSeconds});
-    }
+SpeakerRoster rosterOf(const Meeting& meeting, std::optional<std::string_view> yourName,
+                       const std::vector<SpeakerRoster::Passage>& passages) {
     std::vector<SpeakerRoster::Track> tracks;
     tracks.reserve(meeting.audio.size());
     for (const AudioArtifact& recording : meeting.audio) {
@@ -116,8 +108,30 @@ SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_vi
                          meeting.captureMode == MeetingCaptureMode::otherDevice);
 }
 
+SpeakerRoster::Passage passageOf(const TranscriptSegment& segment) {
+    return {segment.id, segment.audioArtifactID, segment.source.rawValue, segment.startSeconds, segment.endSeconds};
+}
+
+}  // namespace
+
+SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_view> yourName,
+                            std::span<const TranscriptSegment> ordered) {
+    std::vector<SpeakerRoster::Passage> passages;
+    passages.reserve(ordered.size());
+    for (const TranscriptSegment& segment : ordered) {
+        passages.push_back(passageOf(segment));
+    }
+    return rosterOf(meeting, yourName, passages);
+}
+
 SpeakerRoster speakerRoster(const Meeting& meeting, std::optional<std::string_view> yourName) {
-    return speakerRoster(meeting, yourName, TranscriptTimeline::orderedSegments(meeting));
+    // The order alone: a copy of every passage, texts and all, was as large as the transcript.
+    std::vector<SpeakerRoster::Passage> passages;
+    passages.reserve(meeting.transcriptSegments.size());
+    for (const std::size_t position : TranscriptTimeline::orderedPositions(meeting)) {
+        passages.push_back(passageOf(meeting.transcriptSegments[position]));
+    }
+    return rosterOf(meeting, yourName, passages);
 }
 
 std::string trackName(const Meeting& meeting, const AudioArtifact::Source& source,

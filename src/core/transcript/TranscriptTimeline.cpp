@@ -160,7 +160,7 @@ double meetingSeconds(const TranscriptSegment& segment, const Meeting& meeting) 
     return MeetingClock(meeting).seconds(segment);
 }
 
-std::vector<TranscriptSegment> orderedSegments(const Meeting& meeting) {
+std::vector<std::size_t> orderedPositions(const Meeting& meeting) {
     const MeetingClock clock(meeting);
     const std::vector<TranscriptSegment>& segments = meeting.transcriptSegments;
     std::vector<double> times(segments.size());
@@ -170,10 +170,14 @@ std::vector<TranscriptSegment> orderedSegments(const Meeting& meeting) {
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return MeetingClock::precedes(times[a], times[b]); });
+    return order;
+}
+
+std::vector<TranscriptSegment> orderedSegments(const Meeting& meeting) {
     std::vector<TranscriptSegment> ordered;
-    ordered.reserve(segments.size());
-    for (const std::size_t index : order) {
-        ordered.push_back(segments[index]);
+    ordered.reserve(meeting.transcriptSegments.size());
+    for (const std::size_t index : orderedPositions(meeting)) {
+        ordered.push_back(meeting.transcriptSegments[index]);
     }
     return ordered;
 }

@@ -28,6 +28,8 @@ double meetingSeconds(const TranscriptSegment& segment, const Meeting& meeting);
 // All of the meeting's passages in meeting-clock order: finite times first, earlier first;
 // equal times, and all times that are not finite, in stored order.
 std::vector<TranscriptSegment> orderedSegments(const Meeting& meeting);
+// The positions in meeting.transcriptSegments of that order, for a reader that needs no copy.
+std::vector<std::size_t> orderedPositions(const Meeting& meeting);
 
 // The meeting's recording pauses (Meeting.recordingPauses): the paused stretches of at least
 // one second of every capture run with a timeline, placed on the meeting clock by the run's
