@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The whole app on a library of a thousand meetings: the generated library of the window
-# benchmark is written with the core's writer into the default library folder of a fresh home,
-# nolt starts once under Xvfb inside a private D-Bus session and sound server, its accessibility
-# tree shows the library list with the newest meetings and the home screen's recent
-# conversations, and a screenshot of the main window goes to the artifacts. Then a second
-# launch hands the running nolt the newest meeting's link, which opens it with its notes,
-# transcript and material, and a screenshot of that goes to the artifacts too.
+# benchmark, its newest meeting with a transcript of 25,000 passages, is written with the core's
+# writer into the default library folder of a fresh home, nolt starts once under Xvfb inside a
+# private D-Bus session and sound server, its accessibility tree shows the library list with the
+# newest meetings and the home screen's recent conversations, and a screenshot of the main window
+# goes to the artifacts. Then a second launch hands the running nolt the newest meeting's link,
+# which opens it with its notes, transcript and material, and a screenshot of that goes to the
+# artifacts too.
 #   app-large-library.sh <nolt program> <library writer> <recording> <artifacts folder>
 # Runs itself again in a private desktop session (desktop-session.sh).
 set -euo pipefail
@@ -24,8 +25,12 @@ fail() { echo "app-large-library: $*" >&2; [ -f "$log" ] && tail -50 "$log" >&2;
 window_wait=240
 . "$here/window-tools.sh"
 
-newest="$("$writer" "$XDG_DATA_HOME/Nolt" "$recording" 1000)" || fail "the library could not be written"
+# The newest meeting has a long transcript, so that its document (over 8 MiB) is read a piece at
+# a time, as every long meeting is.
+newest="$("$writer" "$XDG_DATA_HOME/Nolt" "$recording" 1000 40 25000)" || fail "the library could not be written"
 [ "$(find "$XDG_DATA_HOME/Nolt/meetings" -name meeting.json | wc -l)" -eq 1000 ] || fail "the library lacks meetings"
+[ "$(stat -c %s "$XDG_DATA_HOME/Nolt/meetings/$newest/meeting.json")" -gt $((8 * 1024 * 1024)) ] ||
+  fail "the newest meeting's document is not a long one"
 
 # Qt offers its accessibility tree only when asked to or when a screen reader runs.
 start_app
