@@ -8,6 +8,7 @@
 #include "core/storage/StorageNotices.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -38,27 +39,14 @@ void loadSettings(const Request& request, FileSystem& files, Result& result) {
     SettingsDocuments::migratePlatformEngine(result.settings.device, request.engines);
 }
 
-}  // namespace
-
-Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
-    Result result;
+// Reads the meetings that `load` gives (MeetingRepository::loadMeetings or loadMeetingsIn, handed
+// the recovery to run on each) into `result`; none when the load was stopped. `firstOfLoad`:
+// these are the load's first meetings, after which the first load recovers the folders that
+// hold no meeting.
+void readMeetings(const Request& request, FileSystem& files, AudioFileOpener& audio, bool firstOfLoad,
+                  const std::function<MeetingRepository::Library(const MeetingRepository::EachMeeting&)>& load,
+                  Result& result) {
     const MeetingRepository& repository = request.repository;
-    if (request.firstLoad) {
-        // A restore cut off in its swap is finished or taken back before anything reads the
-        // library, or the library would read as the half of it that was left.
-        result.notices = LibraryBackup::recoverInterruptedWork(files, repository.root()).notices();
-        std::ranges::move(InterruptedImports::finishStaged(files, repository, request.now),
-                          std::back_inserter(result.notices));
-        LibraryLeftovers::sweep(files, repository, request.now);
-        LibraryPrivateModes::tightenOnce(files, repository);
-    }
-
-    loadSettings(request, files, result);
-
-    MeetingRepository::LoadedFolders folders = repository.loadFolders();
-    result.folders = std::move(folders.value);
-    if (folders.notice) result.notices.push_back(std::move(*folders.notice));
-
     // Launch recovery runs beside the reading, on the thread that read the meeting: it only
     // reads the meeting's folder, and the writes it calls for are the store's, after the list
     // is shown (Result::toSave). At the first load the same listing finds the leftovers of
@@ -88,20 +76,21 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
         bool& changed = toSave[meeting.id];
         changed = changed || recovered.contentChanged || takenIn > 0;
     };
-    MeetingRepository::Library library = repository.loadMeetings(request.stop, request.readers, recover);
+    MeetingRepository::Library library = load(recover);
     // Stopped: nothing of a partial library is migrated, written or published.
-    if (request.stop.stop_requested()) return result;
-    result.meetingsRead = static_cast<int>(library.meetings.size());
+    if (request.stop.stop_requested()) return;
+    result.meetingsRead += static_cast<int>(library.meetings.size());
     std::ranges::move(library.notices, std::back_inserter(result.notices));
-    result.localStates = std::move(library.localStates);
+    result.localStates.merge(library.localStates);
     // A meeting is taken as read only where it alone can be what its file holds.
-    result.fingerprints = std::move(library.fingerprints);
-    for (const auto& [id, changed] : toSave) result.fingerprints.erase(id);
+    for (const auto& [id, changed] : toSave) library.fingerprints.erase(id);
     std::set<UUID> seen;
     for (const std::shared_ptr<Meeting>& meeting : library.meetings) {
-        if (!seen.insert(meeting->id).second) result.fingerprints.erase(meeting->id);
+        if (!seen.insert(meeting->id).second) library.fingerprints.erase(meeting->id);
     }
-    if (request.firstLoad) {
+    result.fingerprints.merge(library.fingerprints);
+    result.later = std::move(library.later);
+    if (request.firstLoad && firstOfLoad) {
         std::ranges::move(InterruptedImports::recoverFolders(files, repository, library.foldersWithoutMeeting,
                                                              request.now, result.notices),
                           std::back_inserter(library.meetings));
@@ -117,6 +106,47 @@ Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
         }
         result.meetings.push_back(std::move(meeting));
     }
+}
+
+}  // namespace
+
+Result run(const Request& request, FileSystem& files, AudioFileOpener& audio) {
+    Result result;
+    const MeetingRepository& repository = request.repository;
+    if (request.firstLoad) {
+        // A restore cut off in its swap is finished or taken back before anything reads the
+        // library, or the library would read as the half of it that was left.
+        result.notices = LibraryBackup::recoverInterruptedWork(files, repository.root()).notices();
+        std::ranges::move(InterruptedImports::finishStaged(files, repository, request.now),
+                          std::back_inserter(result.notices));
+        LibraryLeftovers::sweep(files, repository, request.now);
+        LibraryPrivateModes::tightenOnce(files, repository);
+    }
+
+    loadSettings(request, files, result);
+
+    MeetingRepository::LoadedFolders folders = repository.loadFolders();
+    result.folders = std::move(folders.value);
+    if (folders.notice) result.notices.push_back(std::move(*folders.notice));
+
+    readMeetings(
+        request, files, audio, true,
+        [&](const MeetingRepository::EachMeeting& recover) {
+            return repository.loadMeetings(request.stop, request.readers, recover, request.laterFrom);
+        },
+        result);
+    return result;
+}
+
+Result readLater(const Request& request, std::span<const std::string> names, FileSystem& files,
+                 AudioFileOpener& audio) {
+    Result result;
+    readMeetings(
+        request, files, audio, false,
+        [&](const MeetingRepository::EachMeeting& recover) {
+            return request.repository.loadMeetingsIn(names, request.stop, recover);
+        },
+        result);
     return result;
 }
 

@@ -3,7 +3,8 @@
 // once), the folder list and every meeting with launch recovery. The store publishes the
 // result on the main thread (MeetingStore::load), then writes what migration and recovery
 // changed through its writer, so a library whose every meeting needs repair lists as fast as
-// one that needs none.
+// one that needs none. Meetings whose document is long are left out of that result and read
+// after it (readLater), so that a transcript of many hours does not hold the list back.
 //
 // A stateless function; it runs on the thread that calls it, with the repository, file system
 // and audio opener given, which that thread may use meanwhile. With `readers` above 1 the
@@ -24,9 +25,12 @@
 #include "core/storage/MeetingRepository.h"
 #include "core/storage/StorageError.h"
 
+#include <cstdint>
 #include <expected>
+#include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -45,6 +49,8 @@ struct Request {
     bool firstLoad = false;
     // How many threads read the meetings at once (MeetingRepository::loadMeetings).
     unsigned readers = 1;
+    // A meeting whose document holds this many bytes or more is left for readLater.
+    std::uint64_t laterFrom = std::numeric_limits<std::uint64_t>::max();
     // Requested when nobody waits for the result any more (the store is going): the load ends
     // after the meeting at hand, writing nothing more, and its result is partial.
     std::stop_token stop;
@@ -88,8 +94,13 @@ struct Result {
     int meetingsRead = 0;
     int migrated = 0;
     int recovered = 0;
+    // The folders of the meetings left for readLater (Request::laterFrom).
+    std::vector<std::string> later;
 };
 
 Result run(const Request& request, FileSystem& files, AudioFileOpener& audio);
+// The meetings of the folders `names` (Result::later of run) read as run reads meetings; only the
+// meetings and what comes with them (local states, fingerprints, notices, what to save, counts).
+Result readLater(const Request& request, std::span<const std::string> names, FileSystem& files, AudioFileOpener& audio);
 
 }  // namespace nolt::LibraryLoad

@@ -4,10 +4,12 @@
 #include "app/store/StorageErrorCode.h"
 #include "core/async/Awaitables.h"
 #include "core/model/DeviceIdentity.h"
+#include "core/storage/MeetingReading.h"
 
 #include <sched.h>
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 #include <utility>
 
@@ -63,6 +65,20 @@ struct LoadJob {
     }
 };
 
+// The reading of the meetings a load left for later.
+struct LaterJob {
+    LibraryLoad::Request request;
+    std::vector<std::string> names;
+    FileSystem* files;
+    AudioFileOpener* audio;
+
+    LibraryLoad::Result operator()() { return LibraryLoad::readLater(request, names, *files, *audio); }
+};
+
+// A document this long is read after the others are listed: it is a transcript of many hours,
+// whose reading alone takes longer than the rest of a library of thousands.
+constexpr std::uint64_t kReadLaterBytes = MeetingReading::kPiecewiseBytes;
+
 }  // namespace
 
 std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool firstLoad) const {
@@ -73,21 +89,43 @@ std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool firstL
                                .defaults = AppSettings(),
                                .firstLoad = firstLoad,
                                .readers = loadReaders(),
+                               .laterFrom = kReadLaterBytes,
                                .stop = stopping_.get_token()},
                    .files = &services_.files,
                    .audio = &services_.audio,
                    .engines = &services_.engines};
 }
 
+std::move_only_function<LibraryLoad::Result()> MeetingStore::laterJob(bool firstLoad,
+                                                                      std::vector<std::string> names) const {
+    return LaterJob{.request = {.repository = repository_,
+                                .deviceID = deviceID_,
+                                .now = now(),
+                                .engines = {},
+                                .defaults = AppSettings(),
+                                .firstLoad = firstLoad,
+                                .stop = stopping_.get_token()},
+                    .names = std::move(names),
+                    .files = &services_.files,
+                    .audio = &services_.audio};
+}
+
 Task<void> MeetingStore::load(bool firstLoad) {
     const std::uint64_t ticket = ++loadTicket_;
     loading_.set(true);
+    listed_.set(false);
     LibraryLoad::Result result = co_await runOn(services_.workers, loadJob(firstLoad));
     if (ticket != loadTicket_) co_return;
-    publishLoaded(std::move(result));
+    std::vector<std::string> later = std::move(result.later);
+    const bool complete = later.empty();
+    publishLoaded(std::move(result), complete);
+    if (complete) co_return;
+    LibraryLoad::Result read = co_await runOn(services_.workers, laterJob(firstLoad, std::move(later)));
+    if (ticket != loadTicket_) co_return;
+    publishLater(std::move(read));
 }
 
-void MeetingStore::publishLoaded(LibraryLoad::Result result) {
+void MeetingStore::publishLoaded(LibraryLoad::Result result, bool complete) {
     settingsFileIsLegacy_ = result.settingsLegacy;
     const std::optional<AppSettings> before = std::exchange(settingsBeforeLoadChange_, std::nullopt);
     settings_.set(before ? AppSettings::withChange(std::move(result.settings), *before, settings_.get())
@@ -112,12 +150,12 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
         if (!present.contains(meeting->id)) entries.push_back(std::move(meeting));
     }
     meetings_.set(MeetingList(std::move(entries)));
+    listed_.set(true);
 
-    services_.log.log(DiagnosticCategory::storage, "library.loaded",
-                      {{DiagnosticField::meetings, DiagnosticValue::integer(result.meetingsRead)},
-                       {DiagnosticField::migrated, DiagnosticValue::integer(result.migrated)},
-                       {DiagnosticField::recovered, DiagnosticValue::integer(result.recovered)},
-                       {DiagnosticField::count, DiagnosticValue::integer(noticeCount)}});
+    loadCounts_ = {.meetings = result.meetingsRead,
+                   .migrated = result.migrated,
+                   .recovered = result.recovered,
+                   .notices = noticeCount};
     if (result.settingsWritten) {
         if (*result.settingsWritten) {
             storageError_.set(std::nullopt);
@@ -128,6 +166,45 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result) {
     }
     if (before) saveSettings();
     saveRecovered(result.toSave);
+    if (complete) finishLoad();
+}
+
+void MeetingStore::publishLater(LibraryLoad::Result later) {
+    if (!later.notices.empty()) {
+        std::vector<std::string> notices = recoveryNotices_.get();
+        std::ranges::move(later.notices, std::back_inserter(notices));
+        showNotices(std::move(notices));
+    }
+    savedLocalStates_.merge(later.localStates);
+    // Each in its place among the newest first; one the list already holds (made meanwhile, or
+    // a second folder of one identifier) stays as it is.
+    std::vector<MeetingList::Entry> entries = meetings_.get().entries();
+    std::unordered_set<UUID> present;
+    for (const MeetingList::Entry& entry : entries) present.insert(entry->id);
+    for (MeetingList::Entry& meeting : later.meetings) {
+        if (present.contains(meeting->id)) continue;
+        if (const auto read = later.fingerprints.find(meeting->id); read != later.fingerprints.end()) {
+            asRead_.insert_or_assign(meeting->id, std::pair(read->second, std::weak_ptr<const Meeting>(meeting)));
+        }
+        const auto place = std::ranges::upper_bound(entries, meeting->createdAt, std::ranges::greater(),
+                                                    [](const MeetingList::Entry& entry) { return entry->createdAt; });
+        entries.insert(place, std::move(meeting));
+    }
+    meetings_.set(MeetingList(std::move(entries)));
+    loadCounts_.meetings += later.meetingsRead;
+    loadCounts_.migrated += later.migrated;
+    loadCounts_.recovered += later.recovered;
+    loadCounts_.notices += static_cast<std::int64_t>(later.notices.size());
+    saveRecovered(later.toSave);
+    finishLoad();
+}
+
+void MeetingStore::finishLoad() {
+    services_.log.log(DiagnosticCategory::storage, "library.loaded",
+                      {{DiagnosticField::meetings, DiagnosticValue::integer(loadCounts_.meetings)},
+                       {DiagnosticField::migrated, DiagnosticValue::integer(loadCounts_.migrated)},
+                       {DiagnosticField::recovered, DiagnosticValue::integer(loadCounts_.recovered)},
+                       {DiagnosticField::count, DiagnosticValue::integer(loadCounts_.notices)}});
     selectingLoaded_ = true;
     select(meetings_.get().empty() ? std::nullopt : std::optional(meetings_.get().front().id));
     selectingLoaded_ = false;

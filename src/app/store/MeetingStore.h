@@ -148,6 +148,9 @@ public:
     Published<std::optional<LibraryActivity::Operation>>& libraryOperation() { return libraryOperation_; }
     // True while the library is being read.
     const Published<bool>& loading() const { return loading_; }
+    // True once a load has listed the library's meetings: all of them, or all but those whose
+    // document is long, which join the list as they are read while loading() stays true.
+    const Published<bool>& listed() const { return listed_; }
     // True while a finished load selects the newest meeting: the library's first value, not a
     // choice of the person's (observers of the selection ask during that notification).
     bool selectingLoaded() const { return selectingLoaded_; }
@@ -258,7 +261,15 @@ private:
     void showSaveNotices(const std::vector<MeetingRepository::DocumentSaved>& saves);
     Task<void> load(bool firstLoad);
     std::move_only_function<LibraryLoad::Result()> loadJob(bool firstLoad) const;
-    void publishLoaded(LibraryLoad::Result result);
+    // The worker's reading of the meetings a load left for later (LibraryLoad::readLater).
+    std::move_only_function<LibraryLoad::Result()> laterJob(bool firstLoad, std::vector<std::string> names) const;
+    // Lists what a load read; with `complete` false the meetings it left for later are still to
+    // come (publishLater), and the load is not finished yet.
+    void publishLoaded(LibraryLoad::Result result, bool complete);
+    // Adds the meetings read later to the list, each in its place, and finishes the load.
+    void publishLater(LibraryLoad::Result later);
+    // Logs the load, selects the newest meeting and ends loading().
+    void finishLoad();
     // Hands what migration and launch recovery changed to the writer, after the list is shown:
     // documents one a job, device-local states alone in batches (MeetingWriter::writeStates).
     void saveRecovered(const std::vector<LibraryLoad::ToSave>& toSave);
@@ -309,6 +320,15 @@ private:
     Published<std::int64_t> reloadGeneration_{0};
     Published<std::optional<LibraryActivity::Operation>> libraryOperation_;
     Published<bool> loading_{false};
+    Published<bool> listed_{false};
+    // What the load being finished has read so far, for its log line.
+    struct LoadCounts {
+        int meetings = 0;
+        int migrated = 0;
+        int recovered = 0;
+        std::int64_t notices = 0;
+    };
+    LoadCounts loadCounts_;
 
     std::set<UUID> pendingSaveIDs_;
     std::map<UUID, MeetingLocalState> savedLocalStates_;

@@ -53,6 +53,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +91,9 @@ public:
         // for the meetings read straight from that file: as long as the file keeps it, the
         // meeting is what the file holds. Of two folders with one identifier, the one read last.
         std::map<UUID, LibraryReader::Fingerprint> fingerprints;
+        // The names of the folders whose "meeting.json" was left unread for its size (see
+        // loadMeetings), for loadMeetingsIn.
+        std::vector<std::string> later;
     };
 
     // A document read with its backup: the value when one of the two could be used, and the
@@ -228,7 +232,12 @@ public:
         std::vector<std::string> names;
     };
     using EachMeeting = std::function<void(Meeting&, const MeetingFolder&)>;
-    Library loadMeetings(std::stop_token stop = {}, unsigned readers = 1, const EachMeeting& each = {}) const;
+    // A folder whose "meeting.json" holds `laterFrom` bytes or more is not read but named in
+    // Library::later, so that a caller can list the others first.
+    Library loadMeetings(std::stop_token stop = {}, unsigned readers = 1, const EachMeeting& each = {},
+                         std::uint64_t laterFrom = std::numeric_limits<std::uint64_t>::max()) const;
+    // The meetings of the named folders of "meetings/", as loadMeetings reads them, on this thread.
+    Library loadMeetingsIn(std::span<const std::string> names, std::stop_token stop, const EachMeeting& each) const;
 
     // The document a writer last wrote, for a writer that saves the same meeting again and
     // again: a current file holding exactly these bytes is known to decode (they were encoded
@@ -298,7 +307,7 @@ private:
     std::optional<Meeting> readWithReplacements(const Path& file) const;
     // The meetings of one run of the listing, added to `library`.
     void loadRun(std::span<const std::string> names, const std::stop_token& stop, const EachMeeting& each,
-                 Library& library) const;
+                 std::uint64_t laterFrom, Library& library) const;
     // The folder `each` sees for a meeting read from "meetings/<name>", whose names are `listed`
     // when its reading listed them.
     MeetingFolder folderOf(const Meeting& meeting, const std::string& name,

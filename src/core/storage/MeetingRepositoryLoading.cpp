@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -26,9 +27,10 @@ constexpr std::size_t kMeetingsPerReader = 250;
 // tombstone or a backup at all; each name is then opened through it with links refused, so the
 // kernel walks one name per look instead of the whole path, and a link met fails its open.
 // `listed` gets the folder's names (hidden ones included) with the meeting. Nothing for any
-// other folder: the caller reads that one with every check and fallback.
-std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::path& folder,
-                                    std::optional<std::vector<std::string>>& listed,
+// other folder: the caller reads that one with every check and fallback. A "meeting.json" of
+// `laterFrom` bytes or more is not read: `later` is set instead.
+std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::path& folder, std::uint64_t laterFrom,
+                                    bool& later, std::optional<std::vector<std::string>>& listed,
                                     std::optional<LibraryReader::Fingerprint>& fingerprint) {
     const std::expected<OpenFolder, FileError> opened = files.openFolder(folder);
     if (!opened) {
@@ -45,6 +47,10 @@ std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::pa
     std::expected<std::unique_ptr<ReadableFile>, FileError> file =
         files.openForReadingIn(*opened, std::string(kMeetingDocumentName));
     if (!file) {
+        return std::nullopt;
+    }
+    if ((*file)->status().size >= laterFrom) {
+        later = true;
         return std::nullopt;
     }
     std::expected<std::string, FileError> bytes = FileSystem::readWhole(**file, DocumentCoding::maximumDocumentBytes);
@@ -75,8 +81,15 @@ std::optional<std::set<std::string, std::less<>>> namesIn(FileSystem& files, con
 
 }  // namespace
 
+MeetingRepository::Library MeetingRepository::loadMeetingsIn(std::span<const std::string> names, std::stop_token stop,
+                                                             const EachMeeting& each) const {
+    Library library;
+    loadRun(names, stop, each, std::numeric_limits<std::uint64_t>::max(), library);
+    return library;
+}
+
 MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop, unsigned readers,
-                                                           const EachMeeting& each) const {
+                                                           const EachMeeting& each, std::uint64_t laterFrom) const {
     Library library;
     const std::expected<std::vector<std::string>, FileError> names =
         files_->listFolder(meetingsRoot(), HiddenEntries::skip);
@@ -86,7 +99,7 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
     // A thread pays for itself only with a few hundred meetings to read.
     const std::size_t runs = std::clamp<std::size_t>(names->size() / kMeetingsPerReader, 1, std::max(readers, 1u));
     if (runs == 1) {
-        loadRun(*names, stop, each, library);
+        loadRun(*names, stop, each, laterFrom, library);
         return library;
     }
     std::vector<Library> parts(runs);
@@ -98,9 +111,9 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
     {
         std::vector<std::jthread> others;
         for (std::size_t index = 1; index < runs; ++index) {
-            others.emplace_back([&, index] { loadRun(run(index), stop, each, parts[index]); });
+            others.emplace_back([&, index] { loadRun(run(index), stop, each, laterFrom, parts[index]); });
         }
-        loadRun(run(0), stop, each, parts[0]);
+        loadRun(run(0), stop, each, laterFrom, parts[0]);
     }
     library.meetings.reserve(names->size());
     for (Library& part : parts) {
@@ -110,12 +123,13 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
         std::ranges::move(part.notices, std::back_inserter(library.notices));
         std::ranges::move(part.foldersWithoutMeeting, std::back_inserter(library.foldersWithoutMeeting));
         library.fingerprints.merge(part.fingerprints);
+        std::ranges::move(part.later, std::back_inserter(library.later));
     }
     return library;
 }
 
 void MeetingRepository::loadRun(std::span<const std::string> names, const std::stop_token& stop,
-                                const EachMeeting& each, Library& library) const {
+                                const EachMeeting& each, std::uint64_t laterFrom, Library& library) const {
     library.meetings.reserve(names.size());
     // Listed once, so that a meeting without a state file (nearly every one) costs no look for
     // it; when the folder cannot be listed, each state file is tried.
@@ -128,7 +142,12 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
         const Path folder = meetingsRoot() / name;
         std::optional<std::vector<std::string>> listed;
         std::optional<LibraryReader::Fingerprint> fingerprint;
-        std::optional<Meeting> meeting = usualMeeting(*files_, folder, listed, fingerprint);
+        bool later = false;
+        std::optional<Meeting> meeting = usualMeeting(*files_, folder, laterFrom, later, listed, fingerprint);
+        if (later) {
+            library.later.push_back(name);
+            continue;
+        }
         if (!meeting) {
             // Before the tombstone: emptying a deleted folder must never reach through a link.
             if (MeetingFolderLinks::refused(*files_, root_, folder)) {

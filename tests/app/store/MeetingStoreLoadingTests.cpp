@@ -2,6 +2,7 @@
 
 #include "core/retention/LibraryBackup.h"
 #include "core/storage/DocumentCoding.h"
+#include "core/storage/MeetingReading.h"
 #include "support/HeldWorkers.h"
 
 #include <algorithm>
@@ -46,6 +47,44 @@ TEST_F(MeetingStoreLoading, theLibraryIsReadOnTheWorkerAndPublishedNewestFirst) 
     ASSERT_EQ(events("library.loaded").size(), 1u);
     EXPECT_NE(events("library.loaded")[0].find(R"("count":0,"meetings":4,"migrated":0,"recovered":0)"),
               std::string::npos);
+}
+
+TEST_F(MeetingStoreLoading, aLongMeetingJoinsTheListInItsPlaceAfterTheOthersAreListed) {
+    const Meeting older = meetingAt(-3600, "Older");
+    const Meeting middle = meetingAt(-60, "Middle");
+    Meeting longest = meetingAt(0, "Long");
+    longest.roughNotes = std::string(MeetingReading::kPiecewiseBytes, 'n');
+    writer.write(older);
+    writer.write(longest);
+    writer.write(middle);
+
+    const auto titles = [&] {
+        std::vector<std::string> listed;
+        for (const Meeting& meeting : store->meetings().get()) listed.push_back(meeting.title);
+        return listed;
+    };
+    std::optional<std::vector<std::string>> atListing;
+    bool loadingAtListing = false;
+    std::optional<UUID> selectedAtListing;
+    startOpening();
+    Subscription watching = store->listed().observe([&](bool listed) {
+        if (!listed || atListing) return;
+        atListing = titles();
+        loadingAtListing = store->loading().get();
+        selectedAtListing = store->selectedID().get();
+    });
+    waitForLoad();
+
+    // Listed without the long one, still loading and choosing nothing yet.
+    EXPECT_EQ(atListing, (std::vector<std::string>{"Middle", "Older"}));
+    EXPECT_TRUE(loadingAtListing);
+    EXPECT_EQ(selectedAtListing, std::nullopt);
+    // Then in its place, the newest, and chosen as the load's first meeting.
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Long", "Middle", "Older"}));
+    EXPECT_EQ(store->selectedID().get(), longest.id);
+    EXPECT_EQ(store->meeting(longest.id)->roughNotes.size(), MeetingReading::kPiecewiseBytes);
+    ASSERT_EQ(events("library.loaded").size(), 1u);
+    EXPECT_NE(events("library.loaded")[0].find(R"("meetings":3)"), std::string::npos);
 }
 
 TEST_F(MeetingStoreLoading, aVersionOneMeetingIsRewrittenInTheCurrentFormatKeepingItsCopy) {

@@ -291,6 +291,31 @@ TEST(MeetingRepositoryLoad, ALongMeetingReadsBackAsItWasWritten) {
     EXPECT_TRUE(loaded.notices.empty());
 }
 
+TEST(MeetingRepositoryLoad, AMeetingDocumentOfTheLaterSizeIsNamedForLaterAndReadThenAsTheOthers) {
+    ScratchLibrary library;
+    const Meeting small = test::sampleMeeting("Small");
+    Meeting large = test::sampleMeeting("Large");
+    large.roughNotes = std::string(4096, 'n');
+    ASSERT_TRUE(library.repository.writeMeeting(small));
+    ASSERT_TRUE(library.repository.writeMeeting(large));
+    const std::uint64_t largeBytes = std::filesystem::file_size(library.meetingFile(large.id));
+
+    for (const unsigned readers : {1u, 4u}) {
+        const MeetingRepository::Library first = library.repository.loadMeetings({}, readers, {}, largeBytes);
+        EXPECT_EQ(titlesOf(first), std::vector<std::string>{"Small"});
+        ASSERT_EQ(first.later, std::vector<std::string>{large.id.text()});
+        EXPECT_FALSE(first.fingerprints.contains(large.id));
+
+        const MeetingRepository::Library later = library.repository.loadMeetingsIn(first.later, {}, {});
+        ASSERT_EQ(later.meetings.size(), 1u);
+        EXPECT_EQ(*later.meetings[0], large);
+        EXPECT_TRUE(later.fingerprints.contains(large.id));
+        EXPECT_TRUE(later.later.empty());
+    }
+    // One byte more, and every document is read at once.
+    EXPECT_TRUE(library.repository.loadMeetings({}, 1, {}, largeBytes + 1).later.empty());
+}
+
 TEST(MeetingRepositoryDelete, LeavesTheTombstoneAloneAndTheMeetingStaysDeletedAfterARestart) {
     ScratchLibrary library;
     Meeting meeting = test::sampleMeeting();

@@ -612,7 +612,7 @@ int AppComposition::serve(QGuiApplication& app, Platform platform, SignalDescrip
         } else {
             std::optional<LibraryFrameLog> libraryFrame;
             auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-            if (window && parts.services) libraryFrame.emplace(*window, parts.services->store().loading(), startedAt);
+            if (window && parts.services) libraryFrame.emplace(*window, parts.services->store().listed(), startedAt);
             std::optional<MainWindowPlacement> placement;
             if (window) {
                 placement.emplace(*window, parts.platform.defaults, parts.services ? &parts.services->store() : nullptr,

@@ -7,15 +7,15 @@
 
 namespace nolt {
 
-LibraryFrameLog::LibraryFrameLog(QQuickWindow& window, const Published<bool>& loading, double startedAt)
+LibraryFrameLog::LibraryFrameLog(QQuickWindow& window, const Published<bool>& listed, double startedAt)
     : window_(window), startedAt_(startedAt) {
-    if (!loading.get()) {
+    if (listed.get()) {
         awaitFrame();
         return;
     }
-    loaded_ = loading.observe([this](bool reading) {
-        if (reading) return;
-        loaded_.reset();
+    listed_ = listed.observe([this](bool shown) {
+        if (!shown) return;
+        listed_.reset();
         awaitFrame();
     });
 }

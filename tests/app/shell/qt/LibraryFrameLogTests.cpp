@@ -1,5 +1,5 @@
 // The log line the start-up benchmark times: the first frame the main window draws once the
-// library has been read, and never a frame drawn while it is still being read.
+// library is listed, and never a frame drawn before.
 #include <QQuickWindow>
 #include <QTest>
 
@@ -41,33 +41,33 @@ private slots:
         logs_.reset();
     }
 
-    void theFirstFrameAfterTheLibraryIsReadIsLoggedOnce() {
+    void theFirstFrameAfterTheLibraryIsListedIsLoggedOnce() {
         QQuickWindow window;
         window.resize(200, 100);
         window.show();
-        Published<bool> loading(true);
-        LibraryFrameLog frames(window, loading, 0);
+        Published<bool> listed(false);
+        LibraryFrameLog frames(window, listed, 0);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // Frames drawn while the library is read are not the one that lists it.
+        // Frames drawn before the library is listed are not the one that lists it.
         window.update();
         QTest::qWait(100);
         QCOMPARE(shownLines(), 0);
-        // Nothing on the screen changes, yet a frame follows the read.
-        loading.set(false);
+        // Nothing on the screen changes, yet a frame follows the listing.
+        listed.set(true);
         QTRY_COMPARE(shownLines(), 1);
         window.update();
         QTest::qWait(100);
-        loading.set(true);
-        loading.set(false);
+        listed.set(false);
+        listed.set(true);
         QTest::qWait(100);
         QCOMPARE(shownLines(), 1);
     }
 
-    void aLibraryReadBeforeTheWindowIsLoggedAtItsFirstFrame() {
-        Published<bool> loading(false);
+    void aLibraryListedBeforeTheWindowIsLoggedAtItsFirstFrame() {
+        Published<bool> listed(true);
         QQuickWindow window;
         window.resize(200, 100);
-        LibraryFrameLog frames(window, loading, 0);
+        LibraryFrameLog frames(window, listed, 0);
         window.show();
         QTRY_COMPARE(shownLines(), 1);
     }
