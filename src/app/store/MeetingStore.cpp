@@ -114,6 +114,7 @@ Task<void> MeetingStore::load(bool firstLoad) {
     const std::uint64_t ticket = ++loadTicket_;
     loading_.set(true);
     listed_.set(false);
+    chosenWhileListed_ = false;
     LibraryLoad::Result result = co_await runOn(services_.workers, loadJob(firstLoad));
     if (ticket != loadTicket_) co_return;
     std::vector<std::string> later = std::move(result.later);
@@ -205,9 +206,11 @@ void MeetingStore::finishLoad() {
                        {DiagnosticField::migrated, DiagnosticValue::integer(loadCounts_.migrated)},
                        {DiagnosticField::recovered, DiagnosticValue::integer(loadCounts_.recovered)},
                        {DiagnosticField::count, DiagnosticValue::integer(loadCounts_.notices)}});
-    selectingLoaded_ = true;
-    select(meetings_.get().empty() ? std::nullopt : std::optional(meetings_.get().front().id));
-    selectingLoaded_ = false;
+    if (!chosenWhileListed_) {
+        selectingLoaded_ = true;
+        select(meetings_.get().empty() ? std::nullopt : std::optional(meetings_.get().front().id));
+        selectingLoaded_ = false;
+    }
     loading_.set(false);
 }
 
@@ -286,6 +289,8 @@ Task<void> MeetingStore::reload() {
 }
 
 void MeetingStore::select(std::optional<UUID> id) {
+    // A choice made in the list shown before the load ends is the person's: the load keeps it.
+    if (loading_.get() && listed_.get() && !selectingLoaded_) chosenWhileListed_ = true;
     if (selectedID_.set(id)) writePendingSaves();
 }
 

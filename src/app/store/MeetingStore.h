@@ -268,7 +268,8 @@ private:
     void publishLoaded(LibraryLoad::Result result, bool complete);
     // Adds the meetings read later to the list, each in its place, and finishes the load.
     void publishLater(LibraryLoad::Result later);
-    // Logs the load, selects the newest meeting and ends loading().
+    // Logs the load, selects the newest meeting unless the person chose one in the list shown
+    // meanwhile, and ends loading().
     void finishLoad();
     // Hands what migration and launch recovery changed to the writer, after the list is shown:
     // documents one a job, device-local states alone in batches (MeetingWriter::writeStates).
@@ -321,6 +322,8 @@ private:
     Published<std::optional<LibraryActivity::Operation>> libraryOperation_;
     Published<bool> loading_{false};
     Published<bool> listed_{false};
+    // The person chose a meeting in the list shown before the load ended (listed_).
+    bool chosenWhileListed_ = false;
     // What the load being finished has read so far, for its log line.
     struct LoadCounts {
         int meetings = 0;

@@ -57,34 +57,39 @@ TEST_F(MeetingStoreLoading, aLongMeetingJoinsTheListInItsPlaceAfterTheOthersAreL
     writer.write(older);
     writer.write(longest);
     writer.write(middle);
-
     const auto titles = [&] {
         std::vector<std::string> listed;
         for (const Meeting& meeting : store->meetings().get()) listed.push_back(meeting.title);
         return listed;
     };
-    std::optional<std::vector<std::string>> atListing;
-    bool loadingAtListing = false;
-    std::optional<UUID> selectedAtListing;
-    startOpening();
-    Subscription watching = store->listed().observe([&](bool listed) {
-        if (!listed || atListing) return;
-        atListing = titles();
-        loadingAtListing = store->loading().get();
-        selectedAtListing = store->selectedID().get();
-    });
-    waitForLoad();
 
-    // Listed without the long one, still loading and choosing nothing yet.
-    EXPECT_EQ(atListing, (std::vector<std::string>{"Middle", "Older"}));
-    EXPECT_TRUE(loadingAtListing);
-    EXPECT_EQ(selectedAtListing, std::nullopt);
-    // Then in its place, the newest, and chosen as the load's first meeting.
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Long", "Middle", "Older"}));
-    EXPECT_EQ(store->selectedID().get(), longest.id);
-    EXPECT_EQ(store->meeting(longest.id)->roughNotes.size(), MeetingReading::kPiecewiseBytes);
-    ASSERT_EQ(events("library.loaded").size(), 1u);
-    EXPECT_NE(events("library.loaded")[0].find(R"("meetings":3)"), std::string::npos);
+    for (const bool personChooses : {false, true}) {
+        // The workers are held as the list shows, so the long meeting waits to be read.
+        std::unique_ptr<test::HeldWorkers> held;
+        startOpening();
+        Subscription holding = store->listed().observe([&](bool listed) {
+            if (listed && !held) held = std::make_unique<test::HeldWorkers>(workers);
+        });
+        ASSERT_TRUE(loop.runUntil([&] { return store->listed().get(); }, 30));
+        // Listed without the long one, still loading and choosing nothing yet.
+        EXPECT_EQ(titles(), (std::vector<std::string>{"Middle", "Older"}));
+        EXPECT_TRUE(store->loading().get());
+        EXPECT_EQ(store->selectedID().get(), std::nullopt);
+        if (personChooses) store->select(older.id);
+        held->release();
+        waitForLoad();
+
+        // Then in its place, the newest, and chosen as the load's first meeting unless the person
+        // chose another meanwhile.
+        EXPECT_EQ(titles(), (std::vector<std::string>{"Long", "Middle", "Older"}));
+        EXPECT_EQ(store->selectedID().get(), personChooses ? older.id : longest.id);
+        EXPECT_EQ(store->meeting(longest.id)->roughNotes.size(), MeetingReading::kPiecewiseBytes);
+        holding = Subscription();
+        store.reset();
+    }
+    const std::vector<std::string> loads = events("library.loaded");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_NE(loads[0].find(R"("meetings":3)"), std::string::npos);
 }
 
 TEST_F(MeetingStoreLoading, aVersionOneMeetingIsRewrittenInTheCurrentFormatKeepingItsCopy) {
