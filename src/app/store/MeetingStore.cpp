@@ -81,16 +81,21 @@ constexpr std::uint64_t kReadLaterBytes = MeetingReading::kPiecewiseBytes;
 
 }  // namespace
 
+LibraryLoad::Request MeetingStore::loadRequest(bool firstLoad) const {
+    return {.repository = repository_,
+            .deviceID = deviceID_,
+            .now = now(),
+            .engines = {},
+            .defaults = AppSettings(),
+            .firstLoad = firstLoad,
+            .stop = stopping_.get_token()};
+}
+
 std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool firstLoad) const {
-    return LoadJob{.request = {.repository = repository_,
-                               .deviceID = deviceID_,
-                               .now = now(),
-                               .engines = {},
-                               .defaults = AppSettings(),
-                               .firstLoad = firstLoad,
-                               .readers = loadReaders(),
-                               .laterFrom = kReadLaterBytes,
-                               .stop = stopping_.get_token()},
+    LibraryLoad::Request request = loadRequest(firstLoad);
+    request.readers = loadReaders();
+    request.laterFrom = kReadLaterBytes;
+    return LoadJob{.request = std::move(request),
                    .files = &services_.files,
                    .audio = &services_.audio,
                    .engines = &services_.engines};
@@ -98,13 +103,7 @@ std::move_only_function<LibraryLoad::Result()> MeetingStore::loadJob(bool firstL
 
 std::move_only_function<LibraryLoad::Result()> MeetingStore::laterJob(bool firstLoad,
                                                                       std::vector<std::string> names) const {
-    return LaterJob{.request = {.repository = repository_,
-                                .deviceID = deviceID_,
-                                .now = now(),
-                                .engines = {},
-                                .defaults = AppSettings(),
-                                .firstLoad = firstLoad,
-                                .stop = stopping_.get_token()},
+    return LaterJob{.request = loadRequest(firstLoad),
                     .names = std::move(names),
                     .files = &services_.files,
                     .audio = &services_.audio};

@@ -260,6 +260,8 @@ private:
     // the notice it makes out of date.
     void showSaveNotices(const std::vector<MeetingRepository::DocumentSaved>& saves);
     Task<void> load(bool firstLoad);
+    // What every reading of a load is asked with (the threads and the later bound are loadJob's).
+    LibraryLoad::Request loadRequest(bool firstLoad) const;
     std::move_only_function<LibraryLoad::Result()> loadJob(bool firstLoad) const;
     // The worker's reading of the meetings a load left for later (LibraryLoad::readLater).
     std::move_only_function<LibraryLoad::Result()> laterJob(bool firstLoad, std::vector<std::string> names) const;
