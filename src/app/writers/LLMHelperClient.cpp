@@ -31,8 +31,11 @@ constexpr ChildProcess::Duration kEndTurn{1};
 // How long ggml's OpenMP threads spin at a barrier before they sleep. By default they spin up
 // to 300,000 turns, so on a computer busy with other work one thread taken off its core keeps
 // the others spinning for it: the tests' tiny model answered in 2 s or in 165 s by what ran
-// beside it, and in 2 to 5 s with this; a quiet computer still finds its peers spinning.
-constexpr std::string_view kOpenMPSpin = "GOMP_SPINCOUNT=1000";
+// beside it, and in 2 to 5 s with a short spin. Too short a spin puts the threads to sleep
+// between the steps of a quiet computer's model: at 1,000 turns eight threads wrote at 44 % of
+// their speed, at 3,000 at 97 %, and two threads beside two compilers still wrote five times
+// as fast as with the default.
+constexpr std::string_view kOpenMPSpin = "GOMP_SPINCOUNT=3000";
 
 constexpr ChildProcess::Duration kWriteTimeout{10'000};
 constexpr ChildProcess::Duration kKillGrace{2'000};
