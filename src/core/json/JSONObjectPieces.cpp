@@ -11,7 +11,7 @@ namespace ondemand = simdjson::ondemand;
 namespace {
 
 // The text of `value`, which the call consumes: a list or an object whole, any other value as
-// its token. Nothing when the structure does not hold.
+// its token, without the white space after it. Nothing when the structure does not hold.
 std::optional<std::string_view> textOf(ondemand::value& value) {
     ondemand::json_type type;
     if (value.type().get(type) != simdjson::SUCCESS) {
@@ -30,6 +30,10 @@ std::optional<std::string_view> textOf(ondemand::value& value) {
         }
     } else {
         text = value.raw_json_token();
+    }
+    // A token runs to the next one: the white space between them is no part of the value.
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r')) {
+        text.remove_suffix(1);
     }
     return text;
 }

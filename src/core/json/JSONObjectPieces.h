@@ -23,8 +23,8 @@
 namespace nolt::JSONObjectPieces {
 
 struct Handlers {
-    // Each member but the split list, in order: its key (unescaped) and its value's text,
-    // unchecked (parse it to check it). False stops the walk.
+    // Each member but the split list, in order: its key (unescaped) and its value's text without
+    // the white space around it, unchecked (parse it to check it). False stops the walk.
     std::function<bool(std::string_view key, std::string_view value)> member;
     // The split list's element count, once, before its first run.
     std::function<void(std::size_t elements)> listSize;

@@ -18,13 +18,8 @@ namespace nolt::MeetingReading {
 
 namespace {
 
-bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // The version a "schemaVersion" member's text states when it is a plain whole number.
 std::optional<std::int64_t> statedVersion(std::string_view text) {
-    while (!text.empty() && isWhiteSpace(text.back())) {
-        text.remove_suffix(1);
-    }
     std::int64_t version = 0;
     const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), version);
     if (text.empty() || read.ec != std::errc() || read.ptr != text.data() + text.size()) {

@@ -30,6 +30,7 @@ JSONValue parsedValue(std::string_view text) {
 struct Walked {
     bool ok = false;
     std::vector<std::pair<std::string, JSONValue>> members;
+    std::vector<std::string> texts;  // each member's text as handed
     std::optional<std::size_t> listSize;
     std::vector<JSONValue> pieces;  // each run as a list value
 };
@@ -42,6 +43,7 @@ Walked walk(std::string_view text, std::size_t elementsAPiece = 2,
                                        {.member =
                                             [&](std::string_view key, std::string_view value) {
                                                 walked.members.emplace_back(std::string(key), parsedValue(value));
+                                                walked.texts.emplace_back(value);
                                                 return true;
                                             },
                                         .listSize = [&](std::size_t size) { walked.listSize = size; },
@@ -64,6 +66,8 @@ TEST(JSONObjectPiecesTest, HandsTheMembersInOrderAndTheListInRuns) {
     EXPECT_EQ(walked.members[0], std::pair(std::string("a"), parsedValue("1")));
     EXPECT_EQ(walked.members[1], std::pair(std::string("b"), parsedValue(R"({"c": [1, {}]})")));
     EXPECT_EQ(walked.members[2], std::pair(std::string("d"), parsedValue(R"("téxt")")));
+    // Each text as it stands in the object, without the white space before the next token.
+    EXPECT_EQ(walked.texts, (std::vector<std::string>{"1", R"({"c": [1, {}]})", R"("t\u00e9xt")"}));
     EXPECT_EQ(walked.listSize, 5u);
     EXPECT_EQ(walked.pieces, (std::vector<JSONValue>{parsedValue(R"([1, {"x": [2, "]"]}])"),
                                                      parsedValue(R"([[3], "s\"]"])"), parsedValue("[null]")}));
