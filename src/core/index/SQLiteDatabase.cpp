@@ -16,9 +16,9 @@ namespace nolt {
 
 namespace {
 
-// SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX.
-constexpr int kOpenFlags = 0x10006;
-static_assert(kOpenFlags == (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX));
+// SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX (see open()).
+constexpr int kOpenFlags = 0x8006;
+static_assert(kOpenFlags == (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX));
 
 std::string connectionMessage(sqlite3* handle) {
     if (handle == nullptr) {
@@ -145,6 +145,12 @@ std::expected<SQLiteDatabase, SQLiteDatabase::Failure> SQLiteDatabase::open(cons
         made = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, FileModes::privateFile);
     } while (made < 0 && errno == EINTR);
     if (made >= 0) ::close(made);
+    // Refused harmlessly once SQLite has started, by an earlier connection or another library.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &handle, kOpenFlags, nullptr);
     if (result != SQLITE_OK) {

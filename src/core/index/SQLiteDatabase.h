@@ -4,7 +4,7 @@
 // and message. It knows nothing of the index schema.
 //
 // Every connection is opened read-write, created when missing (private: 0600, as its journal
-// and WAL files then are), in SQLite's serialized ("full mutex") mode, with extended result codes
+// and WAL files then are), in SQLite's multi-thread ("no mutex") mode, with extended result codes
 // on and a busy time-out of 5 s: a database that another connection or process has locked is
 // waited for that long before SQLITE_BUSY comes back as a Failure.
 //
@@ -121,9 +121,12 @@ public:
         sqlite3_stmt* statement_;
     };
 
-    // Opens (creating when missing) the file at `path` with flags 0x10006 (read-write, create,
-    // full mutex) and the default file-system layer, then switches on extended result codes
-    // and sets the busy time-out.
+    // Opens (creating when missing) the file at `path` with flags 0x8006 (read-write, create,
+    // no mutex) and the default file-system layer, then switches on extended result codes
+    // and sets the busy time-out. The connection takes no lock of its own, since its owner
+    // serialises every use of it; and SQLite keeps no process-wide count of its memory
+    // (asked for by nothing here), set before the first connection: each of those locks cost
+    // a rebuild, which makes millions of calls, about a twentieth of its time.
     [[nodiscard]] static std::expected<SQLiteDatabase, Failure> open(const std::filesystem::path& path);
 
     SQLiteDatabase(SQLiteDatabase&& other) noexcept;
