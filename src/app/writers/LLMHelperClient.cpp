@@ -33,9 +33,9 @@ constexpr ChildProcess::Duration kEndTurn{1};
 // the others spinning for it: the tests' tiny model answered in 2 s or in 165 s by what ran
 // beside it, and in 2 to 5 s with a short spin. Too short a spin puts the threads to sleep
 // between the steps of a quiet computer's model: at 1,000 turns eight threads wrote at 44 % of
-// their speed, at 3,000 at 97 %, and two threads beside two compilers still wrote five times
-// as fast as with the default.
-constexpr std::string_view kOpenMPSpin = "GOMP_SPINCOUNT=3000";
+// their speed, at 3,000 two threads at 94 %; at 20,000 two free threads write at llama-bench's
+// speed and two beside two compilers still faster than llama-bench does there.
+constexpr std::string_view kOpenMPSpin = "GOMP_SPINCOUNT=20000";
 
 constexpr ChildProcess::Duration kWriteTimeout{10'000};
 constexpr ChildProcess::Duration kKillGrace{2'000};

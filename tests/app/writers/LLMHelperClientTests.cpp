@@ -272,7 +272,7 @@ TEST_F(LLMHelperClientTest, TheHelperSpinsBrieflyUnlessTheEnvironmentChoosesHowI
         const char* seen;        // what the helper finds: "<spin count>|<wait policy>"
     };
     const Case cases[] = {
-        {nullptr, nullptr, "3000|"},
+        {nullptr, nullptr, "20000|"},
         {"50000", nullptr, "50000|"},
         {nullptr, "ACTIVE", "|ACTIVE"},
     };
