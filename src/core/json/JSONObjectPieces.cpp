@@ -32,9 +32,7 @@ std::optional<std::string_view> textOf(ondemand::value& value) {
         text = value.raw_json_token();
     }
     // A token runs to the next one: the white space between them is no part of the value.
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
+    text = text.substr(0, text.find_last_not_of(" \t\n\r") + 1);
     return text;
 }
 
