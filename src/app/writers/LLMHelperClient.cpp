@@ -34,8 +34,8 @@ constexpr ChildProcess::Duration kEndTurn{1};
 // beside it, and in 2 to 5 s with a short spin. Too short a spin puts the threads to sleep
 // between the steps of a quiet computer's model: at 1,000 turns eight threads wrote at 44 % of
 // their speed, at 3,000 two threads at 94 %; at 20,000 two free threads write at llama-bench's
-// speed. Beside two compilers on the same cores a shorter spin writes faster: no one count
-// wins both there and on a quiet computer, and this one is chosen for the quiet computer.
+// speed. Beside two compilers on the same cores any spin loses most of the speed, and there the
+// helper generates on fewer threads instead, so this count is chosen for the quiet computer.
 constexpr std::string_view kOpenMPSpin = "GOMP_SPINCOUNT=20000";
 
 constexpr ChildProcess::Duration kWriteTimeout{10'000};

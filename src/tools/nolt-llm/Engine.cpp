@@ -6,9 +6,11 @@
 #include "llmprotocol/StopMatcher.h"
 #include "llmprotocol/UTF8Assembler.h"
 #include "tools/nolt-llm/EngineRules.h"
+#include "tools/nolt-llm/GenerationThreads.h"
 #include "tools/nolt-llm/ProcessorCount.h"
 #include "tools/nolt-llm/PromptLayout.h"
 #include "tools/nolt-llm/PromptTokens.h"
+#include "tools/nolt-llm/RunQueueWait.h"
 #include "tools/nolt-llm/SamplerChain.h"
 
 #include <fmt/format.h>
@@ -16,10 +18,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nolt {
@@ -314,7 +318,28 @@ std::expected<Engine::Generation, HelperFailure> Engine::generate(const LLMGener
         }
     };
     const bool renderSpecial = family_ == ChatFormatting::Family::gptOSS;
+    // The one-token decodes run on fewer threads while other work shares the cores.
+    const int32_t fullThreads = llama_n_threads_batch(context_);
+    GenerationThreads decodeThreads(fullThreads);
+    llama_set_n_threads(context_, fullThreads, fullThreads);
     const Clock::time_point generateStart = Clock::now();
+    Clock::time_point windowStart = generateStart;
+    std::optional<int64_t> windowWait = RunQueueWait::processNanoseconds();
+    auto endWindow = [&] {
+        const Clock::time_point now = Clock::now();
+        const std::optional<int64_t> wait = RunQueueWait::processNanoseconds();
+        if (!wait || !windowWait) return;
+        const int64_t before = decodeThreads.current();
+        // A thread that ended meanwhile takes its wait out of the total.
+        const int64_t after = decodeThreads.next(std::chrono::duration<double>(now - windowStart).count(),
+                                                 static_cast<double>(std::max<int64_t>(0, *wait - *windowWait)) / 1e9);
+        if (after != before) {
+            llama_set_n_threads(context_, static_cast<int32_t>(after), fullThreads);
+            output_.log(fmt::format("generating on {} of {} threads", after, fullThreads));
+        }
+        windowStart = now;
+        windowWait = wait;
+    };
 
     int64_t generated = 0;
     LLMStopReason reason = LLMStopReason::maxTokens;
@@ -346,6 +371,7 @@ std::expected<Engine::Generation, HelperFailure> Engine::generate(const LLMGener
             reason = LLMStopReason::maxTokens;
             break;
         }
+        if (generated % GenerationThreads::kWindowTokens == 0) endWindow();
     }
 
     emit(matcher.feed(assembler.flush()));

@@ -61,7 +61,7 @@ std::vector<std::string> childEnvironment(const HelperProcess::Options& options)
 // side by side and other work may load the machine: threads that wait for each other at every
 // step of the model slow to a crawl when one of them loses its processor. So each child runs
 // on one processor of the test's own, chosen by the test's process id so that parallel tests
-// spread out; the engine sizes its threads from this mask.
+// spread out; the engine sizes its threads from this mask. A test of sharing keeps its own.
 class ChildProcessor {
 public:
     ChildProcessor() {
@@ -143,7 +143,8 @@ HelperProcess::HelperProcess(const Options& options) {
 
     int spawned = 0;
     {
-        const ChildProcessor processor;
+        const std::optional<ChildProcessor> processor =
+            options.ownProcessors ? std::nullopt : std::make_optional<ChildProcessor>();
         spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     }
     posix_spawn_file_actions_destroy(&actions);

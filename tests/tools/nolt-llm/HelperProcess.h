@@ -24,6 +24,7 @@ public:
         std::optional<std::string> argumentZero;
         std::vector<std::string> environment;  // NAME=value entries added to the test's own
         bool verbose = false;                  // keeps NOLT_LLM_VERBOSE when the test has it
+        bool ownProcessors = false;            // runs on the test's processors, not on one of them
     };
 
     HelperProcess();
