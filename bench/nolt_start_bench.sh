@@ -33,10 +33,13 @@
 # and from each generated library to the next it is split into what each further meeting adds and
 # the part above the empty library's that no meeting adds (the rows the list draws, what the
 # workers' heaps keep of their first use), which still weighs on the figure a meeting at 1,000.
+# A library of 40 meetings, a window's rows and the list's cache of rows beyond them, is settled
+# first: its memory above the empty library's is the part the rows take, whatever the library's
+# size, and the split from it to 1,000 meetings is what those meetings add beyond it.
 #
 # Usage: bench/nolt_start_bench.sh <bin folder of a release build>   (make bench runs it)
-#   NOLT_START_BENCH_ONLY=memory: only the settled memory, of an empty library, 1,000, 10,000 and
-#   30,000 meetings.
+#   NOLT_START_BENCH_ONLY=memory: only the settled memory, of an empty library, 40, 1,000, 10,000
+#   and 30,000 meetings.
 #   NOLT_START_BENCH_ONLY=huge: only the library with the huge meeting.
 set -euo pipefail
 
@@ -170,7 +173,8 @@ measure() {
 # grow after that (at most 1 % from 30 s to 60 s, the allocator's own noise). The empty library
 # is settled first: what a library holds a meeting is its memory at 60 s above the empty one's,
 # shared by its meetings (target: at most 25 KB a meeting, from 1,000 meetings on). Against the
-# library settled before it, in KB: what each further meeting adds and the part no meeting adds.
+# library settled before it, in KB: what each further meeting adds (the same target) and the part
+# no meeting adds.
 empty_settled="" empty_kb="" previous_library="" previous_kb=""
 settle() {
   local library="$1" home="$work/home.settle" listed settled later later_kb
@@ -198,27 +202,32 @@ settle() {
   if [ -n "$empty_settled" ]; then
     held=$(( (later - empty_settled) * 1024 / meetings ))
     [ "$held" -gt 25 ] || held_verdict=met
+    [ "$meetings" -ge 1000 ] || held_verdict=reported
     printf '%-15s settled, above the empty library'"'"'s %s MB: %s KB a meeting: %s\n' "" "$empty_settled" "$held" \
       "$held_verdict"
   fi
-  local split=""
+  local split="" split_verdict=""
   if [ -n "$empty_kb" ] && [ -n "$previous_kb" ]; then
     split="$(awk -v a="$previous_kb" -v b="$later_kb" -v m="${previous_library//[!0-9]/}" -v n="$meetings" \
       -v e="$empty_kb" -v from="$previous_library" -v to="$library" \
       'BEGIN { each = (b - a) / (n - m); printf "%.1f KB a meeting from %s to %s; %.1f MB no meeting adds", each, from, to, (a - e - each * m) / 1024 }')"
-    printf '%-15s settled: %s\n' "" "$split"
+    split_verdict="$(awk -v a="$previous_kb" -v b="$later_kb" -v m="${previous_library//[!0-9]/}" -v n="$meetings" \
+      'BEGIN { print ((b - a) / (n - m) <= 25 ? "met" : "missed") }')"
+    printf '%-15s settled: %s: %s\n' "" "$split" "$split_verdict"
   fi
   previous_library="$library" previous_kb="$later_kb"
   if [ -n "${NOLT_BENCH_SUMMARY:-}" ]; then
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Resident memory growth from 30 s to 60 s after listing $library" \
       "$growth MB ($listed MB at the list, $(( listed * 1024 / meetings )) KB a meeting; $settled MB at 30 s, $later MB at 60 s)" \
       "" "" "at most $bound MB (1 %)" "$verdict" >>"$NOLT_BENCH_SUMMARY"
+    local held_target="at most 25 KB"
+    [ "$held_verdict" != reported ] || held_target="none (the rows a window shows)"
     [ -z "$held" ] || printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
       "Resident memory a meeting 60 s after listing $library, above an empty library's" \
-      "$held KB ($later MB against $empty_settled MB)" "" "" "at most 25 KB" "$held_verdict" >>"$NOLT_BENCH_SUMMARY"
+      "$held KB ($later MB against $empty_settled MB)" "" "" "$held_target" "$held_verdict" >>"$NOLT_BENCH_SUMMARY"
     [ -z "$split" ] || printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
       "Settled resident memory up to $library, split into what a meeting adds and what none adds" "$split" "" "" \
-      "none" "reported" >>"$NOLT_BENCH_SUMMARY"
+      "at most 25 KB a meeting" "$split_verdict" >>"$NOLT_BENCH_SUMMARY"
   fi
 }
 
@@ -349,7 +358,7 @@ echo "nolt start to the first frame that lists the library, Xvfb, cores $cores; 
 # "memory": only the settled memory of an empty library and of the generated ones (a minute each).
 if [ "${NOLT_START_BENCH_ONLY:-}" = memory ]; then
   settle empty
-  for library in "1,000 meetings" "10,000 meetings" "30,000 meetings"; do settle "$library"; done
+  for library in "40 meetings" "1,000 meetings" "10,000 meetings" "30,000 meetings"; do settle "$library"; done
   exit 0
 fi
 if [ "${NOLT_START_BENCH_ONLY:-}" = huge ]; then
@@ -365,6 +374,7 @@ if [ -x "$writer" ] && [ -f "$recording" ]; then
   measure "10,000 meetings" software 1500
   measure "30,000 meetings" "" 2000
   settle empty
+  settle "40 meetings"
   settle "1,000 meetings"
   settle "10,000 meetings"
   settle "30,000 meetings"
