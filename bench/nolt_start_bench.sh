@@ -176,6 +176,8 @@ measure() {
 # library settled before it, in KB: what each further meeting adds (the same target) and the part
 # no meeting adds.
 empty_settled="" empty_kb="" previous_library="" previous_kb=""
+# The most a meeting may hold once the app has settled, in KB.
+meeting_kb=25
 settle() {
   local library="$1" home="$work/home.settle" listed settled later later_kb
   start_listed "$home" "$library" ""
@@ -201,18 +203,17 @@ settle() {
   local held="" held_verdict=missed
   if [ -n "$empty_settled" ]; then
     held=$(( (later - empty_settled) * 1024 / meetings ))
-    [ "$held" -gt 25 ] || held_verdict=met
+    [ "$held" -gt "$meeting_kb" ] || held_verdict=met
     [ "$meetings" -ge 1000 ] || held_verdict=reported
     printf '%-15s settled, above the empty library'"'"'s %s MB: %s KB a meeting: %s\n' "" "$empty_settled" "$held" \
       "$held_verdict"
   fi
   local split="" split_verdict=""
   if [ -n "$empty_kb" ] && [ -n "$previous_kb" ]; then
-    split="$(awk -v a="$previous_kb" -v b="$later_kb" -v m="${previous_library//[!0-9]/}" -v n="$meetings" \
-      -v e="$empty_kb" -v from="$previous_library" -v to="$library" \
-      'BEGIN { each = (b - a) / (n - m); printf "%.1f KB a meeting from %s to %s; %.1f MB no meeting adds", each, from, to, (a - e - each * m) / 1024 }')"
-    split_verdict="$(awk -v a="$previous_kb" -v b="$later_kb" -v m="${previous_library//[!0-9]/}" -v n="$meetings" \
-      'BEGIN { print ((b - a) / (n - m) <= 25 ? "met" : "missed") }')"
+    IFS=$'\t' read -r split split_verdict < <(awk -v a="$previous_kb" -v b="$later_kb" \
+      -v m="${previous_library//[!0-9]/}" -v n="$meetings" -v e="$empty_kb" -v from="$previous_library" \
+      -v to="$library" -v most="$meeting_kb" \
+      'BEGIN { each = (b - a) / (n - m); printf "%.1f KB a meeting from %s to %s; %.1f MB no meeting adds\t%s\n", each, from, to, (a - e - each * m) / 1024, each <= most ? "met" : "missed" }')
     printf '%-15s settled: %s: %s\n' "" "$split" "$split_verdict"
   fi
   previous_library="$library" previous_kb="$later_kb"
@@ -220,14 +221,14 @@ settle() {
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "Resident memory growth from 30 s to 60 s after listing $library" \
       "$growth MB ($listed MB at the list, $(( listed * 1024 / meetings )) KB a meeting; $settled MB at 30 s, $later MB at 60 s)" \
       "" "" "at most $bound MB (1 %)" "$verdict" >>"$NOLT_BENCH_SUMMARY"
-    local held_target="at most 25 KB"
+    local held_target="at most $meeting_kb KB"
     [ "$held_verdict" != reported ] || held_target="none (the rows a window shows)"
     [ -z "$held" ] || printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
       "Resident memory a meeting 60 s after listing $library, above an empty library's" \
       "$held KB ($later MB against $empty_settled MB)" "" "" "$held_target" "$held_verdict" >>"$NOLT_BENCH_SUMMARY"
     [ -z "$split" ] || printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
       "Settled resident memory up to $library, split into what a meeting adds and what none adds" "$split" "" "" \
-      "at most 25 KB a meeting" "$split_verdict" >>"$NOLT_BENCH_SUMMARY"
+      "at most $meeting_kb KB a meeting" "$split_verdict" >>"$NOLT_BENCH_SUMMARY"
   fi
 }
 
