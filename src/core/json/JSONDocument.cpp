@@ -145,7 +145,7 @@ std::expected<JSONDocument, JSONError> JSONDocument::parseInPlace(const std::str
 }
 
 std::expected<JSONDocument, JSONError> JSONDocument::parse(std::string_view text, std::size_t maxDepth, bool padded) {
-    auto parsed = std::make_unique<Parsed>();
+    std::unique_ptr<Parsed> parsed = spare() ? std::move(spare()) : std::make_unique<Parsed>();
     simdjson::error_code error = parseInto(parsed->document, text, maxDepth, padded);
     if (error == simdjson::NUMBER_ERROR) {
         if (const std::optional<std::string> rewritten = withOversizedIntegersAsDoubles(text)) {
@@ -164,6 +164,28 @@ JSONDocument::JSONDocument(std::unique_ptr<Parsed> parsed) noexcept
 
 JSONDocument::JSONDocument(JSONDocument&&) noexcept = default;
 JSONDocument& JSONDocument::operator=(JSONDocument&&) noexcept = default;
-JSONDocument::~JSONDocument() = default;
+// A form made for a document beyond the kept parser's size is not kept: the thread would hold
+// the largest document's buffers until the run ends.
+JSONDocument::~JSONDocument() {
+    if (reuseScopes() > 0 && parsed_ && !spare() && parsed_->document.capacity() <= kKeptParserBytes) {
+        spare() = std::move(parsed_);
+    }
+}
+
+std::unique_ptr<JSONDocument::Parsed>& JSONDocument::spare() {
+    thread_local std::unique_ptr<Parsed> kept;
+    return kept;
+}
+
+int& JSONDocument::reuseScopes() {
+    thread_local int scopes = 0;
+    return scopes;
+}
+
+JSONDocument::ReusedBuffers::ReusedBuffers() { ++reuseScopes(); }
+
+JSONDocument::ReusedBuffers::~ReusedBuffers() {
+    if (--reuseScopes() == 0) spare().reset();
+}
 
 }  // namespace nolt

@@ -56,11 +56,27 @@ public:
 
     JSONElement root() const noexcept { return JSONElement(tape_, JSONTape::kRoot); }
 
+    // While one lives on a thread, a document that thread destroys leaves its parsed form for
+    // the thread's next parse, so a run of parses (a library's load) allocates the tape and
+    // strings once instead of once a document: for a meeting of 17 KB that is 170 KB of fresh
+    // memory a document, faulted in page by page. The kept form goes with the thread's last
+    // one, so no thread holds it once the run is over. Only on the thread that made it.
+    class ReusedBuffers {
+    public:
+        ReusedBuffers();
+        ReusedBuffers(const ReusedBuffers&) = delete;
+        ReusedBuffers& operator=(const ReusedBuffers&) = delete;
+        ~ReusedBuffers();
+    };
+
 private:
     struct Parsed;
     // `padded`: `text` is followed by the parser's spare room, and is read in place.
     static std::expected<JSONDocument, JSONError> parse(std::string_view text, std::size_t maxDepth, bool padded);
     explicit JSONDocument(std::unique_ptr<Parsed> parsed) noexcept;
+    // The calling thread's kept parsed form (ReusedBuffers), and how many scopes live on it.
+    static std::unique_ptr<Parsed>& spare();
+    static int& reuseScopes();
 
     std::unique_ptr<Parsed> parsed_;
     const JSONTape* tape_;  // inside *parsed_, so that views survive a move of the document

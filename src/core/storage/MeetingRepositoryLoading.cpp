@@ -1,6 +1,7 @@
 // Loading the library with MeetingRepository: every meeting with deletions finished and
 // device-local states applied, and the folder list.
 #include "core/storage/MeetingRepository.h"
+#include "core/json/JSONDocument.h"
 
 #include "core/storage/MeetingFolderLinks.h"
 #include "core/storage/MeetingTombstone.h"
@@ -131,6 +132,8 @@ MeetingRepository::Library MeetingRepository::loadMeetings(std::stop_token stop,
 void MeetingRepository::loadRun(std::span<const std::string> names, const std::stop_token& stop,
                                 const EachMeeting& each, std::uint64_t laterFrom, Library& library) const {
     library.meetings.reserve(names.size());
+    // One meeting is read at a time: each reuses the last one's parsed form.
+    const JSONDocument::ReusedBuffers reused;
     // Listed once, so that a meeting without a state file (nearly every one) costs no look for
     // it; when the folder cannot be listed, each state file is tried.
     const std::optional<std::set<std::string, std::less<>>> states =
