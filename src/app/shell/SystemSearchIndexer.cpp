@@ -1,6 +1,8 @@
 #include "app/shell/SystemSearchIndexer.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <set>
 
 #include "core/async/Awaitables.h"
@@ -39,7 +41,7 @@ void SystemSearchIndexer::setEnabled(bool on) {
 }
 
 void SystemSearchIndexer::forget() {
-    indexed_ = std::make_shared<const Entries>();
+    indexed_ = std::make_shared<const Told>();
     ++generation_;
 }
 
@@ -73,7 +75,7 @@ Task<void> SystemSearchIndexer::compute() {
 }
 
 SystemSearchIndexer::Difference SystemSearchIndexer::difference(const Snapshot& snapshot, const std::stop_token& stop) {
-    auto current = std::make_shared<Entries>();
+    std::vector<Entry> fresh;
     for (const Meeting& meeting : snapshot.meetings) {
         // The indexer is going away: nobody reads the result.
         if (stop.stop_requested()) return {};
@@ -82,20 +84,46 @@ SystemSearchIndexer::Difference SystemSearchIndexer::difference(const Snapshot& 
             return audio.relativePath == demoRecording;
         });
         if (demoAudio) continue;
-        current->emplace(meeting.id, entry(meeting));
+        fresh.push_back(entry(meeting));
     }
+    // By identifier, the first of two entries with one identifier kept, beside what was told.
+    std::vector<std::size_t> order(fresh.size());
+    for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
+    std::ranges::stable_sort(order, std::less<>(), [&](std::size_t at) { return fresh[at].id; });
+    const auto repeated = std::ranges::unique(order, std::equal_to<>(), [&](std::size_t at) { return fresh[at].id; });
+    order.erase(repeated.begin(), repeated.end());
+    auto current = std::make_shared<Told>();
+    current->reserve(order.size());
     Difference found;
-    for (const auto& [id, fresh] : *current) {
-        const auto known = snapshot.indexed->find(id);
-        if (known == snapshot.indexed->end() || known->second != fresh) found.changed.push_back(fresh);
+    const Told& told = *snapshot.indexed;
+    auto known = told.begin();
+    for (const std::size_t at : order) {
+        const UUID& id = fresh[at].id;
+        for (; known != told.end() && known->first < id; ++known) found.removed.push_back(known->first);
+        const std::uint64_t fingerprint = fingerprintOf(fresh[at]);
+        current->emplace_back(id, fingerprint);
+        const bool same = known != told.end() && known->first == id && known->second == fingerprint;
+        if (known != told.end() && known->first == id) ++known;
+        if (!same) found.changed.push_back(std::move(fresh[at]));
     }
-    for (const auto& [id, old] : *snapshot.indexed) {
-        if (!current->contains(id)) found.removed.push_back(id);
-    }
+    for (; known != told.end(); ++known) found.removed.push_back(known->first);
     std::stable_sort(found.changed.begin(), found.changed.end(),
                      [](const Entry& a, const Entry& b) { return a.date > b.date; });
     found.current = std::move(current);
     return found;
+}
+
+std::uint64_t SystemSearchIndexer::fingerprintOf(const Entry& entry) {
+    std::uint64_t hash = 0;
+    // Each part's hash folded in by its place, so that moving text between parts changes it.
+    const auto mix = [&hash](std::uint64_t part) { hash = (hash ^ part) * 0x9E3779B97F4A7C15ULL + (hash >> 29); };
+    const std::hash<std::string_view> text;
+    mix(text(entry.title));
+    mix(text(entry.summary));
+    mix(std::bit_cast<std::uint64_t>(entry.date.secondsSinceReferenceDate()));
+    mix(entry.attendees.size());
+    for (const std::string& name : entry.attendees) mix(text(name));
+    return hash;
 }
 
 SystemSearchIndexer::Entry SystemSearchIndexer::entry(const Meeting& meeting) {

@@ -20,11 +20,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/base/Published.h"
@@ -95,18 +95,23 @@ public:
     static std::vector<std::string> attendees(const Meeting& meeting);
 
 private:
-    using Entries = std::map<UUID, Entry>;
+    // What the sink was told of each meeting, by identifier, ascending: the fingerprint of its
+    // entry, not the entry, since it only tells whether an entry changed (the sink keeps what it
+    // shows), and a library holds tens of thousands.
+    using Told = std::vector<std::pair<UUID, std::uint64_t>>;
     // What a computation reads: copies and shared immutable data only.
     struct Snapshot {
         MeetingList meetings;
         std::set<UUID> demos;
-        std::shared_ptr<const Entries> indexed;
+        std::shared_ptr<const Told> indexed;
     };
     struct Difference {
-        std::shared_ptr<const Entries> current;
+        std::shared_ptr<const Told> current;
         std::vector<Entry> changed;  // newest first
         std::vector<UUID> removed;
     };
+
+    static std::uint64_t fingerprintOf(const Entry& entry);
 
     // Drops the running computation's result and forgets what the sink was told.
     void forget();
@@ -118,7 +123,7 @@ private:
     Defaults& defaults_;
     const LibraryReader& library_;
     Sink& sink_;
-    std::shared_ptr<const Entries> indexed_ = std::make_shared<const Entries>();
+    std::shared_ptr<const Told> indexed_ = std::make_shared<const Told>();
     // Grows with every refresh and every forget(): a result computed for an older one is stale.
     std::uint64_t generation_ = 0;
     bool computing_ = false;

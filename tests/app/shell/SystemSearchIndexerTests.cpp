@@ -161,6 +161,58 @@ TEST_F(SystemSearchIndexerTest, changesGoOutThreeSecondsAfterTheLastOneAsDiffere
     EXPECT_EQ(removed.size(), 1u);
 }
 
+// What the indexer remembers of an entry tells any change of it apart: each part changed alone,
+// and text moved from one name to the next, sends the entry again; the sink ends up as the list.
+TEST_F(SystemSearchIndexerTest, aChangeToAnyPartOfAnEntrySendsIt) {
+    const auto named = [](std::vector<std::string> names) {
+        std::vector<MeetingSpeaker> speakers;
+        for (std::string& name : names) speakers.push_back(MeetingSpeaker{.name = std::move(name)});
+        return speakers;
+    };
+    all[1].speakers = named({"Ada", "Grace"});
+    list.set(MeetingList::of(all));
+    std::unique_ptr<SystemSearchIndexer> indexer = make();
+    indexer->start();
+    settle(*indexer);
+    struct Case {
+        const char* change;
+        std::function<void(Meeting&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"title", [](Meeting& m) { m.title = "Meeting 1 again"; }},
+        {"summary", [](Meeting& m) { m.roughNotes = "a new line"; }},
+        {"date", [](Meeting& m) { m.startedAt = Timestamp(5000); }},
+        {"a name", [&](Meeting& m) { m.speakers = named({"Ada", "Hopper"}); }},
+        {"text moved between names", [&](Meeting& m) { m.speakers = named({"Ada H", "opper"}); }},
+        {"a name more", [&](Meeting& m) { m.speakers = named({"Ada H", "opper", "Lin"}); }},
+        {"a name less", [&](Meeting& m) { m.speakers = named({"Ada H", "opper"}); }},
+    };
+    for (const Case& c : cases) {
+        indexed.clear();
+        c.apply(all[1]);
+        list.set(MeetingList::of(all));
+        loop.advance(3.1);
+        settle(*indexer);
+        ASSERT_EQ(indexed.size(), 1u) << c.change;
+        ASSERT_EQ(indexed[0].size(), 1u) << c.change;
+        EXPECT_EQ(indexed[0][0], SystemSearchIndexer::entry(all[1])) << c.change;
+    }
+    // A meeting added while another goes: the one sent, the other removed, the rest left alone.
+    indexed.clear();
+    removed.clear();
+    const UUID gone = all[0].id;
+    all.erase(all.begin());
+    all.push_back(meeting(9000, "Added"));
+    list.set(MeetingList::of(all));
+    loop.advance(3.1);
+    settle(*indexer);
+    ASSERT_EQ(indexed.size(), 1u);
+    EXPECT_EQ(titles(indexed[0]), (std::vector<std::string>{"Added"}));
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0], (std::vector<UUID>{gone}));
+    EXPECT_EQ(mirror, expected());
+}
+
 TEST_F(SystemSearchIndexerTest, theSwitchRemovesEverythingAndRestoresIt) {
     std::unique_ptr<SystemSearchIndexer> indexer = make();
     EXPECT_TRUE(SystemSearchIndexer::isEnabled(defaults));
