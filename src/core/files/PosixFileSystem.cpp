@@ -67,14 +67,24 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
     return {};
 }
 
-// Opens a folder to read its entries; -1 with errno set on failure.
-int openFolderAt(int parent, const char* name, int flags) {
+// Opens `name` in `parent` to read it, retried on EINTR, leaving its access time alone where
+// the kernel lets it (the files are the person's own): under relatime the first read of a day,
+// or of a library just copied, would otherwise write back the inode of every file and folder
+// a load reads. A file of another owner, which O_NOATIME refuses, is opened as usual.
+int openReadingAt(int parent, const char* name, int flags) {
     int fd;
     do {
-        fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+        fd = ::openat(parent, name, O_RDONLY | O_NOATIME | O_CLOEXEC | flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EPERM) return fd;
+    do {
+        fd = ::openat(parent, name, O_RDONLY | O_CLOEXEC | flags);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
+
+// Opens a folder to read its entries; -1 with errno set on failure.
+int openFolderAt(int parent, const char* name, int flags) { return openReadingAt(parent, name, O_DIRECTORY | flags); }
 
 // Appends the names in the folder open as `fd`, from where its descriptor stands, except "."
 // and ".."; returns 0 or getdents's errno. Straight from getdents64 into the names, so a
@@ -129,17 +139,14 @@ int removeTreeAt(int parent, const char* name) {
 
 std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openForReading(const Path& path,
                                                                                         SymbolicLinks links) {
-    int flags = O_RDONLY | O_NONBLOCK | (links == SymbolicLinks::refuse ? O_NOFOLLOW : 0);
-    return readableFrom(openRetrying(path.c_str(), flags), path, links);
+    const int flags = O_NONBLOCK | (links == SymbolicLinks::refuse ? O_NOFOLLOW : 0);
+    return readableFrom(openReadingAt(AT_FDCWD, path.c_str(), flags), path, links);
 }
 
 std::expected<std::unique_ptr<ReadableFile>, FileError> PosixFileSystem::openForReadingIn(const OpenFolder& folder,
                                                                                           const std::string& name) {
     if (!plainName(name)) return failure(FileOperation::open, folder.path() / name, EINVAL);
-    int fd;
-    do {
-        fd = ::openat(folder.descriptor(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openReadingAt(folder.descriptor(), name.c_str(), O_NONBLOCK | O_NOFOLLOW);
     return readableFrom(fd, folder.path() / name, SymbolicLinks::refuse);
 }
 
@@ -372,7 +379,7 @@ std::expected<FileSystem::Path, FileError> PosixFileSystem::readLink(const Path&
 }
 
 std::expected<OpenFolder, FileError> PosixFileSystem::openFolder(const Path& path) {
-    const int fd = openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    const int fd = openFolderAt(AT_FDCWD, path.c_str(), O_NOFOLLOW);
     if (fd >= 0) return OpenFolder(path, fd);
     const int error = errno;
     // With O_DIRECTORY a link to a folder fails ENOTDIR rather than ELOOP.
