@@ -30,6 +30,12 @@ Meeting meeting(double startedAt, std::string title) {
     return made;
 }
 
+std::vector<MeetingSpeaker> named(std::vector<std::string> names) {
+    std::vector<MeetingSpeaker> speakers;
+    for (std::string& name : names) speakers.push_back(MeetingSpeaker{.name = std::move(name)});
+    return speakers;
+}
+
 // The test is the sink, too.
 class SystemSearchIndexerTest : public ::testing::Test, private SystemSearchIndexer::Sink {
 protected:
@@ -164,11 +170,6 @@ TEST_F(SystemSearchIndexerTest, changesGoOutThreeSecondsAfterTheLastOneAsDiffere
 // What the indexer remembers of an entry tells any change of it apart: each part changed alone,
 // and text moved from one name to the next, sends the entry again; the sink ends up as the list.
 TEST_F(SystemSearchIndexerTest, aChangeToAnyPartOfAnEntrySendsIt) {
-    const auto named = [](std::vector<std::string> names) {
-        std::vector<MeetingSpeaker> speakers;
-        for (std::string& name : names) speakers.push_back(MeetingSpeaker{.name = std::move(name)});
-        return speakers;
-    };
     all[1].speakers = named({"Ada", "Grace"});
     list.set(MeetingList::of(all));
     std::unique_ptr<SystemSearchIndexer> indexer = make();
@@ -182,10 +183,22 @@ TEST_F(SystemSearchIndexerTest, aChangeToAnyPartOfAnEntrySendsIt) {
         {"title", [](Meeting& m) { m.title = "Meeting 1 again"; }},
         {"summary", [](Meeting& m) { m.roughNotes = "a new line"; }},
         {"date", [](Meeting& m) { m.startedAt = Timestamp(5000); }},
-        {"a name", [&](Meeting& m) { m.speakers = named({"Ada", "Hopper"}); }},
-        {"text moved between names", [&](Meeting& m) { m.speakers = named({"Ada H", "opper"}); }},
-        {"a name more", [&](Meeting& m) { m.speakers = named({"Ada H", "opper", "Lin"}); }},
-        {"a name less", [&](Meeting& m) { m.speakers = named({"Ada H", "opper"}); }},
+        {"a name",
+         [](Meeting& m) {
+             m.speakers = named({"Ada", "Hopper"});
+         }},
+        {"text moved between names",
+         [](Meeting& m) {
+             m.speakers = named({"Ada H", "opper"});
+         }},
+        {"a name more",
+         [](Meeting& m) {
+             m.speakers = named({"Ada H", "opper", "Lin"});
+         }},
+        {"a name less",
+         [](Meeting& m) {
+             m.speakers = named({"Ada H", "opper"});
+         }},
     };
     for (const Case& c : cases) {
         indexed.clear();

@@ -23,7 +23,8 @@ using test::TemporaryDirectory;
 void ageAccessTime(const std::filesystem::path& path) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    const timespec times[2] = {{.tv_sec = info.st_mtim.tv_sec - 86'400, .tv_nsec = 0}, {.tv_sec = 0, .tv_nsec = UTIME_OMIT}};
+    const timespec times[2] = {{.tv_sec = info.st_mtim.tv_sec - 86'400, .tv_nsec = 0},
+                               {.tv_sec = 0, .tv_nsec = UTIME_OMIT}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 

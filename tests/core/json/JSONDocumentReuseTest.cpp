@@ -21,7 +21,9 @@ std::string listOf(int count, const std::string& word) {
 
 JSONValue valueOf(const JSONDocument& document) { return document.root().toValue(); }
 
-JSONValue expected(int count, const std::string& word) { return JSONDocument::parse(listOf(count, word))->root().toValue(); }
+JSONValue expected(int count, const std::string& word) {
+    return JSONDocument::parse(listOf(count, word))->root().toValue();
+}
 
 // Documents parsed one after another in a scope, each destroyed before the next, as a load does:
 // longer, shorter and empty after one another, each read whole and right.
@@ -33,7 +35,8 @@ TEST(JSONDocumentReuseTest, EachDocumentOfARunReadsAsItsOwnText) {
     const std::vector<Case> run = {{10, "first"}, {4000, "long"}, {3, "short"}, {0, ""}, {900, "again"}, {1, "one"}};
     const JSONDocument::ReusedBuffers reused;
     for (const Case& c : run) {
-        const std::optional<JSONDocument> document = std::move(JSONDocument::parseTaking(listOf(c.count, c.word)).value());
+        const std::optional<JSONDocument> document =
+            std::move(JSONDocument::parseTaking(listOf(c.count, c.word)).value());
         EXPECT_EQ(valueOf(*document), expected(c.count, c.word)) << c.word;
     }
 }
