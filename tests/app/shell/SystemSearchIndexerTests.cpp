@@ -91,6 +91,15 @@ protected:
         return names;
     }
 
+    // What was sent since the test last cleared the record: one batch of entries with these
+    // titles, and one of removals.
+    void expectOneSending(const std::vector<std::string>& sent, const std::vector<UUID>& gone) {
+        ASSERT_EQ(indexed.size(), 1u);
+        EXPECT_EQ(titles(indexed[0]), sent);
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_EQ(removed[0], gone);
+    }
+
     ManualLoop loop;
     // One worker, so that a job submitted first holds the computations back.
     ThreadPool workers{1, "test.searchindex"};
@@ -155,10 +164,7 @@ TEST_F(SystemSearchIndexerTest, changesGoOutThreeSecondsAfterTheLastOneAsDiffere
     EXPECT_TRUE(removed.empty());
     loop.advance(0.2);
     settle(*indexer);
-    ASSERT_EQ(indexed.size(), 1u);
-    EXPECT_EQ(titles(indexed[0]), (std::vector<std::string>{"Renamed"}));
-    ASSERT_EQ(removed.size(), 1u);
-    EXPECT_EQ(removed[0], (std::vector<UUID>{gone}));
+    expectOneSending({"Renamed"}, {gone});
     // Nothing changed: nothing is sent.
     list.set(MeetingList::of(all));
     loop.advance(4);
@@ -219,10 +225,7 @@ TEST_F(SystemSearchIndexerTest, aChangeToAnyPartOfAnEntrySendsIt) {
     list.set(MeetingList::of(all));
     loop.advance(3.1);
     settle(*indexer);
-    ASSERT_EQ(indexed.size(), 1u);
-    EXPECT_EQ(titles(indexed[0]), (std::vector<std::string>{"Added"}));
-    ASSERT_EQ(removed.size(), 1u);
-    EXPECT_EQ(removed[0], (std::vector<UUID>{gone}));
+    expectOneSending({"Added"}, {gone});
     EXPECT_EQ(mirror, expected());
 }
 
