@@ -86,25 +86,21 @@ SystemSearchIndexer::Difference SystemSearchIndexer::difference(const Snapshot& 
         if (demoAudio) continue;
         fresh.push_back(entry(meeting));
     }
-    // By identifier, the first of two entries with one identifier kept, beside what was told.
-    std::vector<std::size_t> order(fresh.size());
-    for (std::size_t at = 0; at < order.size(); ++at) order[at] = at;
-    std::ranges::stable_sort(order, std::less<>(), [&](std::size_t at) { return fresh[at].id; });
-    const auto repeated = std::ranges::unique(order, std::equal_to<>(), [&](std::size_t at) { return fresh[at].id; });
-    order.erase(repeated.begin(), repeated.end());
+    // By identifier, beside what was told; of two entries with one identifier the first stays.
+    std::ranges::stable_sort(fresh, std::less<>(), &Entry::id);
+    fresh.erase(std::ranges::unique(fresh, std::equal_to<>(), &Entry::id).begin(), fresh.end());
     auto current = std::make_shared<Told>();
-    current->reserve(order.size());
+    current->reserve(fresh.size());
     Difference found;
     const Told& told = *snapshot.indexed;
     auto known = told.begin();
-    for (const std::size_t at : order) {
-        const UUID& id = fresh[at].id;
-        for (; known != told.end() && known->first < id; ++known) found.removed.push_back(known->first);
-        const std::uint64_t fingerprint = fingerprintOf(fresh[at]);
-        current->emplace_back(id, fingerprint);
-        const bool same = known != told.end() && known->first == id && known->second == fingerprint;
-        if (known != told.end() && known->first == id) ++known;
-        if (!same) found.changed.push_back(std::move(fresh[at]));
+    for (Entry& entry : fresh) {
+        for (; known != told.end() && known->first < entry.id; ++known) found.removed.push_back(known->first);
+        const std::uint64_t fingerprint = fingerprintOf(entry);
+        current->emplace_back(entry.id, fingerprint);
+        bool same = false;
+        if (known != told.end() && known->first == entry.id) same = (known++)->second == fingerprint;
+        if (!same) found.changed.push_back(std::move(entry));
     }
     for (; known != told.end(); ++known) found.removed.push_back(known->first);
     std::stable_sort(found.changed.begin(), found.changed.end(),

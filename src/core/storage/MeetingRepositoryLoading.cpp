@@ -1,8 +1,8 @@
 // Loading the library with MeetingRepository: every meeting with deletions finished and
 // device-local states applied, and the folder list.
 #include "core/storage/MeetingRepository.h"
-#include "core/json/JSONDocument.h"
 
+#include "core/json/JSONDocument.h"
 #include "core/storage/MeetingFolderLinks.h"
 #include "core/storage/MeetingTombstone.h"
 #include "core/storage/StorageNotices.h"

@@ -5,9 +5,9 @@
 // threads beside two compilers on two cores generate at a fraction of what one thread does.
 // So the count falls by half after each window of tokens in which the threads waited for a
 // processor for more than kSharedWait of their time, and rises again after a hold; a rise that
-// meets shared cores again doubles the hold, a window without waiting resets it. On free cores nothing
-// waits and the count stays the full one. The prompt's batches keep the full count: their work
-// between barriers is long enough for the threads to wait seldom.
+// meets shared cores again doubles the hold, a window without waiting resets it. On free cores
+// nothing waits and the count stays the full one. The prompt's batches keep the full count:
+// their work between barriers is long enough for the threads to wait seldom.
 // Pure: owned by one generation, on its thread.
 #pragma once
 

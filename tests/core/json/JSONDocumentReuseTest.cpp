@@ -35,9 +35,8 @@ TEST(JSONDocumentReuseTest, EachDocumentOfARunReadsAsItsOwnText) {
     const std::vector<Case> run = {{10, "first"}, {4000, "long"}, {3, "short"}, {0, ""}, {900, "again"}, {1, "one"}};
     const JSONDocument::ReusedBuffers reused;
     for (const Case& c : run) {
-        const std::optional<JSONDocument> document =
-            std::move(JSONDocument::parseTaking(listOf(c.count, c.word)).value());
-        EXPECT_EQ(valueOf(*document), expected(c.count, c.word)) << c.word;
+        const JSONDocument document = std::move(JSONDocument::parseTaking(listOf(c.count, c.word)).value());
+        EXPECT_EQ(valueOf(document), expected(c.count, c.word)) << c.word;
     }
 }
 
