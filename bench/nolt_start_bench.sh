@@ -8,10 +8,9 @@
 # it is set (as make bench pins every benchmark), else 0,1; NOLT_START_BENCH_CORES overrides both.
 #
 # Each run starts nolt on a fresh home (an empty library is created, or a copy of the generated
-# one, written once before the runs, is put in place) and times, from outside, how long until its
-# log shows
-# "window.libraryShown", the first frame drawn once the library has been read (the log is looked
-# at every 2 ms). The app's own figures from the top of main() are shown beside it: its first
+# one, written once before the runs, is put in place and synced) and times, from outside, how
+# long until its log shows "window.libraryShown", the first frame drawn once the library has been
+# read (the log is looked at every 2 ms). The app's own figures from the top of main() are shown beside it: its first
 # frame, which can come before the library is read, and the frame with the library. Two ways are
 # measured: the app's own choice of renderer (under Xvfb, Mesa draws OpenGL on the processor, so
 # the app picks Qt Quick's software renderer) and "software" set in the environment, which skips
@@ -103,6 +102,9 @@ start_listed() {
   chmod 700 "$home/runtime"
   # "prepared": the test put the library in HOME/data itself.
   [ "$library" = empty ] || [ "$library" = prepared ] || cp -a "$(written "$library")/." "$home/data/"
+  # What the copy wrote reaches the disk before the clock starts: its write-back would run
+  # through the start otherwise, and the copy be timed with the app.
+  [ "$library" = empty ] || sync -f "$home/data"
   ln -sfn "$home/state/Nolt/logs/nolt.log" "$home/log"
   started="$(now_ms)"
   folders_of "$home"
