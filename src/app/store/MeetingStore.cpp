@@ -3,10 +3,9 @@
 
 #include "app/store/StorageErrorCode.h"
 #include "core/async/Awaitables.h"
+#include "core/async/ProcessorCount.h"
 #include "core/model/DeviceIdentity.h"
 #include "core/storage/MeetingReading.h"
-
-#include <sched.h>
 
 #include <algorithm>
 #include <iterator>
@@ -44,12 +43,7 @@ namespace {
 // The processors this process may run on (its affinity, as `taskset` sets it), up to four: a
 // load reads the meetings on that many threads, sharing the store's FileSystem as every
 // FileSystem allows.
-unsigned loadReaders() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
-    return static_cast<unsigned>(std::clamp(CPU_COUNT(&allowed), 1, 4));
-}
+unsigned loadReaders() { return static_cast<unsigned>(std::clamp<std::int64_t>(ProcessorCount::active(), 1, 4)); }
 
 // The worker's part of a load, made outside the coroutine so that no aggregate is built or
 // moved inside a coroutine frame (g++ 12 miscompiles some such shapes).
@@ -135,6 +129,7 @@ void MeetingStore::publishLoaded(LibraryLoad::Result result, bool complete) {
     folders_.set(std::move(result.folders));
     savedLocalStates_ = std::move(result.localStates);
     asRead_.clear();
+    asRead_.reserve(result.fingerprints.size());
     for (const MeetingList::Entry& meeting : result.meetings) {
         if (const auto read = result.fingerprints.find(meeting->id); read != result.fingerprints.end()) {
             asRead_.insert_or_assign(meeting->id, std::pair(read->second, std::weak_ptr<const Meeting>(meeting)));

@@ -1,4 +1,4 @@
-#include "tools/nolt-llm/ProcessorCount.h"
+#include "core/async/ProcessorCount.h"
 
 #include <sched.h>
 #include <unistd.h>

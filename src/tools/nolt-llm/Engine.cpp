@@ -1,5 +1,6 @@
 #include "tools/nolt-llm/Engine.h"
 
+#include "core/async/ProcessorCount.h"
 #include "core/base/MutexLock.h"
 #include "core/text/Utf8.h"
 #include "llmprotocol/MemoryGuard.h"
@@ -7,7 +8,6 @@
 #include "llmprotocol/UTF8Assembler.h"
 #include "tools/nolt-llm/EngineRules.h"
 #include "tools/nolt-llm/GenerationThreads.h"
-#include "tools/nolt-llm/ProcessorCount.h"
 #include "tools/nolt-llm/PromptLayout.h"
 #include "tools/nolt-llm/PromptTokens.h"
 #include "tools/nolt-llm/RunQueueWait.h"

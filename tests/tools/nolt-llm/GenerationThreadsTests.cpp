@@ -2,8 +2,8 @@
 // figure of the process's wait for a processor, and nolt-llm generating on cores it shares.
 #include "HelperProcess.h"
 #include "HelperSteps.h"
+#include "core/async/ProcessorCount.h"
 #include "tools/nolt-llm/GenerationThreads.h"
-#include "tools/nolt-llm/ProcessorCount.h"
 #include "tools/nolt-llm/RunQueueWait.h"
 
 #include <gtest/gtest.h>
