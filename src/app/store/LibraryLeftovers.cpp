@@ -30,7 +30,14 @@ int sweepInterruptedSaves(FileSystem& files, const MeetingRepository& repository
     // While this process holds the library's write lock no other program saves here, and every
     // save of this process began after the launch: a temporary file last written before it was
     // left by a save that was killed. Without the lock another Nolt may be saving right now.
-    if (!repository.isOpenForWriting() || !isFolder(files, folder)) return 0;
+    // Nearly every folder lists no temporary file: the listing answers that without a look at
+    // the folder itself, which a library's load would pay once a meeting.
+    if (!repository.isOpenForWriting() ||
+        std::ranges::none_of(listed,
+                             [](const std::string& name) { return TemporarySibling::targetOf(name).has_value(); }) ||
+        !isFolder(files, folder)) {
+        return 0;
+    }
     const double before = unixSeconds(launched) - saveTemporaryMargin;
     int count = 0;
     for (const std::string& name : listed) {

@@ -65,8 +65,9 @@ void readMeetings(const Request& request, FileSystem& files, AudioFileOpener& au
             takenIn = InterruptedImports::takeInUnlisted(files, meeting, folder.path, folder.names);
         }
         // Moved through recovery, never copied: a long transcript is held once.
-        LaunchRecovery::Result recovered = LaunchRecovery::recover(std::move(meeting), folder.path, folder.names,
-                                                                   request.deviceID, request.now, files, audio);
+        LaunchRecovery::Result recovered =
+            LaunchRecovery::recover(std::move(meeting), folder.path, folder.names, request.deviceID, request.now, files,
+                                    audio, folder.opened ? &*folder.opened : nullptr);
         meeting = std::move(recovered.meeting);
         if (!migrating && !recovered.needsSave && takenIn == 0) return;
         const std::scoped_lock held(saving);

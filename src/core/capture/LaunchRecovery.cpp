@@ -49,7 +49,8 @@ std::optional<Source> sourceOfName(const std::string& name) {
 }  // namespace
 
 Result recover(Meeting meeting, const std::filesystem::path& directory, const std::vector<std::string>& listed,
-               const std::string& deviceID, Timestamp now, FileSystem& files, AudioFileOpener& audio) {
+               const std::string& deviceID, Timestamp now, FileSystem& files, AudioFileOpener& audio,
+               const OpenFolder* opened) {
     Result result{.meeting = std::move(meeting)};
     Meeting& repaired = result.meeting;
     std::vector<std::string> messages;
@@ -87,9 +88,13 @@ Result recover(Meeting meeting, const std::filesystem::path& directory, const st
 
     std::int64_t missing = 0;
     for (const AudioArtifact& artifact : repaired.availableAudio()) {
-        const std::optional<std::filesystem::path> path = SafePath::join(directory, artifact.relativePath);
+        // Every meeting of a launch is looked at here: through the open folder, the kernel walks
+        // the recording's own names only.
+        const std::optional<std::filesystem::path> relative = SafePath::join({}, artifact.relativePath);
         const std::expected<FileStatus, FileError> status =
-            path ? files.status(*path) : std::unexpected(FileError::system(FileOperation::status, EINVAL, directory));
+            !relative ? std::unexpected(FileError::system(FileOperation::status, EINVAL, directory))
+            : opened  ? files.statusIn(*opened, relative->string())
+                      : files.status(directory / *relative);
         if (!status || status->size == 0) ++missing;
     }
     if (missing > 0) {

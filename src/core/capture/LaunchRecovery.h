@@ -32,8 +32,10 @@ struct Result {
 // `listed` the names in it, hidden ones included (FileSystem::listFolder's list; empty when
 // it cannot be listed): every meeting of a launch comes through here, so its folder is listed
 // once for everything the launch does with it. `deviceID` is this installation's identifier
-// and `now` the time recovery records.
+// and `now` the time recovery records. `opened`, when the caller holds `directory` open, is
+// what its recordings are looked for through.
 Result recover(Meeting meeting, const std::filesystem::path& directory, const std::vector<std::string>& listed,
-               const std::string& deviceID, Timestamp now, FileSystem& files, AudioFileOpener& audio);
+               const std::string& deviceID, Timestamp now, FileSystem& files, AudioFileOpener& audio,
+               const OpenFolder* opened = nullptr);
 
 }  // namespace nolt::LaunchRecovery

@@ -489,6 +489,12 @@ std::expected<std::vector<std::string>, FileError> FaultInjectingFileSystem::lis
     return inner_.listFolder(path, hidden);
 }
 
+std::expected<FileStatus, FileError> FaultInjectingFileSystem::statusIn(const OpenFolder& folder,
+                                                                        const std::string& relative) {
+    if (auto fault = state_->fault(FileOperation::status, folder.path() / relative)) return std::unexpected(*fault);
+    return inner_.statusIn(folder, relative);
+}
+
 std::expected<FileStatus, FileError> FaultInjectingFileSystem::status(const Path& path) {
     if (auto fault = state_->fault(FileOperation::status, path)) return std::unexpected(*fault);
     return inner_.status(path);

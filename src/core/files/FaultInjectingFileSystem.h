@@ -102,6 +102,8 @@ public:
     [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) override;
     [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& folder,
                                                                                   HiddenEntries hidden) override;
+    [[nodiscard]] std::expected<FileStatus, FileError> statusIn(const OpenFolder& folder,
+                                                                const std::string& relative) override;
     [[nodiscard]] std::expected<void, FileError> setModified(const Path& path, double unixSeconds) override;
     // The inner figure, or the one set with reportAvailableSpace.
     [[nodiscard]] std::expected<std::uint64_t, FileError> availableSpace(const Path& path) override;

@@ -175,6 +175,11 @@ public:
     // folder's read position, so one open folder is listed on one thread at a time.
     [[nodiscard]] virtual std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& folder,
                                                                                           HiddenEntries hidden) = 0;
+    // status of `relative` (names joined by "/", none of them "." or "..") under the open
+    // folder, links followed as status follows them: what status(folder.path() / relative)
+    // says, without the kernel walking the folder's own path again.
+    [[nodiscard]] virtual std::expected<FileStatus, FileError> statusIn(const OpenFolder& folder,
+                                                                        const std::string& relative) = 0;
 
     // --- Built from the primitives ----------------------------------------------------------
 

@@ -320,6 +320,18 @@ std::expected<std::vector<std::string>, FileError> PosixFileSystem::listFolderIn
     return sortedNames(folder.descriptor(), hidden, folder.path());
 }
 
+std::expected<FileStatus, FileError> PosixFileSystem::statusIn(const OpenFolder& folder, const std::string& relative) {
+    if (folder.descriptor() < 0) return status(folder.path() / relative);
+    if (relative.empty() || relative.front() == '/') {
+        return failure(FileOperation::status, folder.path() / relative, EINVAL);
+    }
+    struct stat info {};
+    if (::fstatat(folder.descriptor(), relative.c_str(), &info, 0) != 0) {
+        return failure(FileOperation::status, folder.path() / relative);
+    }
+    return fileStatusOf(info);
+}
+
 std::expected<FileStatus, FileError> PosixFileSystem::status(const Path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return failure(FileOperation::status, path);

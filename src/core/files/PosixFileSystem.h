@@ -50,6 +50,8 @@ public:
     [[nodiscard]] std::expected<void, FileError> syncOpenFolder(const OpenFolder& folder) override;
     [[nodiscard]] std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& folder,
                                                                                   HiddenEntries hidden) override;
+    [[nodiscard]] std::expected<FileStatus, FileError> statusIn(const OpenFolder& folder,
+                                                                const std::string& relative) override;
 
 private:
     // The opened descriptor `fd` (or the errno of its failed open) as a regular file to read.

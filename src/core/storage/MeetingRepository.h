@@ -230,6 +230,9 @@ public:
     struct MeetingFolder {
         Path path;
         std::vector<std::string> names;
+        // The folder as the load opened it, when it is still held: looks into it go through
+        // its descriptor (FileSystem::statusIn).
+        std::optional<OpenFolder> opened;
     };
     using EachMeeting = std::function<void(Meeting&, const MeetingFolder&)>;
     // A folder whose "meeting.json" holds `laterFrom` bytes or more is not read but named in
@@ -309,9 +312,9 @@ private:
     void loadRun(std::span<const std::string> names, const std::stop_token& stop, const EachMeeting& each,
                  std::uint64_t laterFrom, Library& library) const;
     // The folder `each` sees for a meeting read from "meetings/<name>", whose names are `listed`
-    // when its reading listed them.
+    // and which is `opened` when its reading listed and opened it.
     MeetingFolder folderOf(const Meeting& meeting, const std::string& name,
-                           std::optional<std::vector<std::string>> listed) const;
+                           std::optional<std::vector<std::string>> listed, std::optional<OpenFolder> opened) const;
     // The loading step for one folder with a readable tombstone: true when it had one.
     bool finishDeletion(const Path& folder, Library& library) const;
     void applyLocalState(Meeting& meeting, Library& library) const;

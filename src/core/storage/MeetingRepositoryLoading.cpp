@@ -27,13 +27,15 @@ constexpr std::size_t kMeetingsPerReader = 250;
 // without following a link, and listed through its descriptor, which tells whether it holds a
 // tombstone or a backup at all; each name is then opened through it with links refused, so the
 // kernel walks one name per look instead of the whole path, and a link met fails its open.
-// `listed` gets the folder's names (hidden ones included) with the meeting. Nothing for any
+// `listed` gets the folder's names (hidden ones included) with the meeting, and `kept` the open
+// folder. Nothing for any
 // other folder: the caller reads that one with every check and fallback. A "meeting.json" of
 // `laterFrom` bytes or more is not read: `later` is set instead.
 std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::path& folder, std::uint64_t laterFrom,
                                     bool& later, std::optional<std::vector<std::string>>& listed,
+                                    std::optional<OpenFolder>& kept,
                                     std::optional<LibraryReader::Fingerprint>& fingerprint) {
-    const std::expected<OpenFolder, FileError> opened = files.openFolder(folder);
+    std::expected<OpenFolder, FileError> opened = files.openFolder(folder);
     if (!opened) {
         return std::nullopt;
     }
@@ -61,6 +63,7 @@ std::optional<Meeting> usualMeeting(FileSystem& files, const std::filesystem::pa
     std::optional<Meeting> meeting = DocumentCoding::decodedTaking<Meeting>(std::move(*bytes)).record;
     if (meeting) {
         listed = std::move(*names);
+        kept = std::move(*opened);
         // A change while it was read moves the file's time past the one it was opened with.
         fingerprint = LibraryReader::fingerprint((*file)->status());
     }
@@ -144,9 +147,10 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
         }
         const Path folder = meetingsRoot() / name;
         std::optional<std::vector<std::string>> listed;
+        std::optional<OpenFolder> opened;
         std::optional<LibraryReader::Fingerprint> fingerprint;
         bool later = false;
-        std::optional<Meeting> meeting = usualMeeting(*files_, folder, laterFrom, later, listed, fingerprint);
+        std::optional<Meeting> meeting = usualMeeting(*files_, folder, laterFrom, later, listed, opened, fingerprint);
         if (later) {
             library.later.push_back(name);
             continue;
@@ -184,7 +188,7 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
         if (!states || states->contains(meeting->id.text() + ".json")) {
             applyLocalState(*meeting, library);
         }
-        if (each) each(*meeting, folderOf(*meeting, name, std::move(listed)));
+        if (each) each(*meeting, folderOf(*meeting, name, std::move(listed), std::move(opened)));
         if (fingerprint) library.fingerprints.insert_or_assign(meeting->id, *fingerprint);
         // A meeting is a few kilobytes of fields: moved once, here beside the reading.
         library.meetings.push_back(std::make_shared<Meeting>(std::move(*meeting)));
@@ -192,11 +196,12 @@ void MeetingRepository::loadRun(std::span<const std::string> names, const std::s
 }
 
 MeetingRepository::MeetingFolder MeetingRepository::folderOf(const Meeting& meeting, const std::string& name,
-                                                             std::optional<std::vector<std::string>> listed) const {
+                                                             std::optional<std::vector<std::string>> listed,
+                                                             std::optional<OpenFolder> opened) const {
     // A folder of the identifier's own name is the meeting's directory(); one of another name
     // (another letter case, a copy) is looked up as every later lookup finds the meeting.
     if (listed && name == meeting.id.text()) {
-        return MeetingFolder{.path = meetingsRoot() / name, .names = std::move(*listed)};
+        return MeetingFolder{.path = meetingsRoot() / name, .names = std::move(*listed), .opened = std::move(opened)};
     }
     Path path = directory(meeting.id);
     std::vector<std::string> names =

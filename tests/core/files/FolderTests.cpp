@@ -159,6 +159,46 @@ TEST(ListFolderIn, ListsTheFolderItOpenedAsListFolderDoes) {
     }
 }
 
+// A recording under an open meeting folder is looked at as status looks at its whole path:
+// links followed, a missing name not found; a path that leaves the folder's names is refused.
+TEST(StatusIn, SaysWhatStatusSaysOfThePathUnderTheFolder) {
+    TemporaryDirectory root;
+    PosixFileSystem files;
+    const auto folder = root / "meeting";
+    std::filesystem::create_directories(folder / "audio");
+    writeFile(folder / "audio" / "track-0.m4a", "abc");
+    writeFile(root / "elsewhere.m4a", "abcdef");
+    std::filesystem::create_symlink(root / "elsewhere.m4a", folder / "audio" / "linked.m4a");
+    const OpenFolder opened = files.openFolder(folder).value();
+    for (const char* relative : {"audio/track-0.m4a", "audio/linked.m4a", "audio", "audio/missing.m4a", "missing/x"}) {
+        SCOPED_TRACE(relative);
+        const auto in = files.statusIn(opened, relative);
+        const auto whole = files.status(folder / relative);
+        ASSERT_EQ(in.has_value(), whole.has_value());
+        if (!whole) {
+            EXPECT_TRUE(in.error().notFound());
+            continue;
+        }
+        EXPECT_EQ(in->size, whole->size);
+        EXPECT_EQ(in->inode, whole->inode);
+        EXPECT_EQ(in->isDirectory(), whole->isDirectory());
+    }
+    for (const char* refused : {"", "/etc/passwd"}) {
+        SCOPED_TRACE(refused);
+        const auto in = files.statusIn(opened, refused);
+        ASSERT_FALSE(in);
+        EXPECT_EQ(in.error().errorNumber, EINVAL);
+    }
+    // Through the fault-injecting wrapper, a fault on the whole path is met as status meets it.
+    FaultInjectingFileSystem faulty(files);
+    faulty.failOn(folder / "audio" / "track-0.m4a", EIO);
+    const auto failed = faulty.statusIn(opened, "audio/track-0.m4a");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().errorNumber, EIO);
+    faulty.clearFaults();
+    EXPECT_EQ(faulty.statusIn(opened, "audio/track-0.m4a")->size, 3u);
+}
+
 TEST(RemoveTree, RemovesEverythingButNeverFollowsALink) {
     TemporaryDirectory root;
     PosixFileSystem files;

@@ -178,16 +178,22 @@ TEST(MeetingRepositoryLoad, EachMeetingIsGivenTheMeetingsFolderAndTheNamesInIt) 
         std::filesystem::create_directories(folder);
         writeFile(folder / c.document, test::documentOf(meeting));
         for (const std::string& other : c.others) writeFile(folder / other, "");
-        std::vector<MeetingRepository::MeetingFolder> seen;
+        std::vector<std::pair<std::filesystem::path, std::vector<std::string>>> seen;
 
-        const MeetingRepository::Library loaded = library.repository.loadMeetings(
-            {}, 1, [&](Meeting&, const MeetingRepository::MeetingFolder& given) { seen.push_back(given); });
+        const MeetingRepository::Library loaded =
+            library.repository.loadMeetings({}, 1, [&](Meeting&, const MeetingRepository::MeetingFolder& given) {
+                seen.emplace_back(given.path, given.names);
+                // A folder held open is the one the path names.
+                if (given.opened) {
+                    EXPECT_EQ(given.opened->path(), given.path);
+                }
+            });
 
         ASSERT_EQ(loaded.meetings.size(), 1u);
         ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0].path, folder);
-        EXPECT_EQ(seen[0].path, library.repository.directory(meeting.id));
-        EXPECT_EQ(seen[0].names, c.names);
+        EXPECT_EQ(seen[0].first, folder);
+        EXPECT_EQ(seen[0].first, library.repository.directory(meeting.id));
+        EXPECT_EQ(seen[0].second, c.names);
     }
 }
 

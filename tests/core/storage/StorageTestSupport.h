@@ -195,6 +195,9 @@ public:
     std::expected<std::vector<std::string>, FileError> listFolderIn(const OpenFolder& f, HiddenEntries h) override {
         return inner_.listFolderIn(f, h);
     }
+    std::expected<FileStatus, FileError> statusIn(const OpenFolder& f, const std::string& r) override {
+        return looked(f.path() / r, [&] { return inner_.statusIn(f, r); });
+    }
 
 private:
     template <class Call>
