@@ -3,28 +3,56 @@
 #include "app/recorder/RecordingTitlePresentation.h"
 #include "app/store/LibrarySidebar.h"
 #include "app/store/UnsavedMeetingText.h"
+#include "core/async/ProcessorCount.h"
 #include "core/model/MeetingTags.h"
 #include "core/notes/MeetingStatus.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Locales.h"
 #include "core/text/Whitespace.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace nolt {
+
+namespace {
+
+// A library's first listing makes all its rows at once, and thousands of dates keep the window
+// waiting: beyond this many rows they are shared out over the processors this process may use.
+constexpr std::size_t kRowsPerThread = 2000;
+
+}  // namespace
 
 LibraryRowTexts::LibraryRowTexts() : LibraryRowTexts(Locales::forDates(), TimeZone::current()) {}
 
 LibraryRowTexts::LibraryRowTexts(std::string_view locale, const TimeZone& zone)
-    : day_(DateFormatter::forUse(DateFormatter::Use::day, locale, zone)),
-      moment_(DateFormatter::forUse(DateFormatter::Use::recordingMoment, locale, zone)), locale_(locale), zone_(zone) {}
+    : formatters_{.day = DateFormatter::forUse(DateFormatter::Use::day, locale, zone),
+                  .moment = DateFormatter::forUse(DateFormatter::Use::recordingMoment, locale, zone),
+                  .locale = std::string(locale),
+                  .zone = zone} {}
 
-std::string LibraryRowTexts::date(const Meeting& meeting) const {
-    if (meeting.recorderCapture.has_value()) return moment_.format(meeting.startedAt.value_or(meeting.createdAt));
-    return day_.format(meeting.createdAt);
+std::string LibraryRowTexts::date(const Meeting& meeting) const { return formatters_.date(meeting); }
+
+LibraryRow LibraryRowTexts::meetingRow(const Meeting& meeting) const { return formatters_.meetingRow(meeting); }
+
+std::string LibraryRowTexts::Formatters::date(const Meeting& meeting) const {
+    if (meeting.recorderCapture.has_value()) return moment.format(meeting.startedAt.value_or(meeting.createdAt));
+    // Rows come newest first, so the meetings of one day follow one another: the text a day
+    // shows is the same for each of them, and is made once for the run.
+    constexpr std::int64_t kMillisecondsADay = 86'400'000;
+    const std::int64_t local =
+        meeting.createdAt.unixMilliseconds() + std::int64_t{zone.utcOffsetSeconds(meeting.createdAt)} * 1000;
+    const std::int64_t localDay = local / kMillisecondsADay - (local % kMillisecondsADay < 0 ? 1 : 0);
+    if (lastDay != localDay) {
+        lastDayText = day.format(meeting.createdAt);
+        lastDay = localDay;
+    }
+    return lastDayText;
 }
 
-LibraryRow LibraryRowTexts::meetingRow(const Meeting& meeting) const {
+LibraryRow LibraryRowTexts::Formatters::meetingRow(const Meeting& meeting) const {
     LibraryRow row{.id = meeting.id, .kind = LibraryRow::Kind::meeting};
-    row.title = RecordingTitlePresentation::displayTitle(meeting, locale_, zone_);
+    row.title = RecordingTitlePresentation::displayTitle(meeting, locale, zone);
     row.date = date(meeting);
     const MeetingPhase phase = MeetingStatus::phase(meeting);
     row.phase = std::string(phase.label());
@@ -39,22 +67,40 @@ LibraryRow LibraryRowTexts::meetingRow(const Meeting& meeting) const {
 }
 
 std::vector<LibraryRow> LibraryRowTexts::meetingRows(const MeetingList& meetings) {
+    const std::vector<MeetingList::Entry>& entries = meetings.entries();
     std::unordered_map<const Meeting*, Remembered> kept;
-    kept.reserve(meetings.size());
-    std::vector<LibraryRow> rows;
-    rows.reserve(meetings.size());
-    for (const MeetingList::Entry& entry : meetings.entries()) {
-        auto node = remembered_.extract(entry.get());
+    kept.reserve(entries.size());
+    std::vector<LibraryRow> rows(entries.size());
+    std::vector<std::size_t> fresh;
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        auto node = remembered_.extract(entries[at].get());
         if (node.empty()) {
-            rows.push_back(meetingRow(*entry));
-            kept.try_emplace(entry.get(), Remembered{entry, rows.back()});
-        } else {
-            rows.push_back(node.mapped().row);
-            kept.insert(std::move(node));
+            fresh.push_back(at);
+            continue;
         }
+        rows[at] = node.mapped().row;
+        kept.insert(std::move(node));
     }
+    makeRows(entries, fresh, rows);
+    for (const std::size_t at : fresh) kept.try_emplace(entries[at].get(), Remembered{entries[at], rows[at]});
     remembered_ = std::move(kept);
     return rows;
+}
+
+void LibraryRowTexts::makeRows(const std::vector<MeetingList::Entry>& entries, std::span<const std::size_t> fresh,
+                               std::vector<LibraryRow>& rows) const {
+    const std::size_t parts =
+        std::clamp<std::size_t>(fresh.size() / kRowsPerThread, 1, static_cast<std::size_t>(ProcessorCount::active()));
+    const auto make = [&](std::size_t part, const Formatters& with) {
+        for (std::size_t at = fresh.size() * part / parts; at < fresh.size() * (part + 1) / parts; ++at) {
+            rows[fresh[at]] = with.meetingRow(*entries[fresh[at]]);
+        }
+    };
+    std::vector<std::jthread> others;
+    for (std::size_t part = 1; part < parts; ++part) {
+        others.emplace_back([&make, part, with = formatters_] { make(part, with); });
+    }
+    make(0, formatters_);
 }
 
 LibraryRow LibraryRowTexts::resultRow(const MeetingSearchResult& result) {

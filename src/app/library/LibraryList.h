@@ -10,8 +10,10 @@
 // Pure functions over the store and the window state; the main thread (as theirs).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -81,10 +83,27 @@ public:
     std::string date(const Meeting& meeting) const;
 
 private:
-    DateFormatter day_;
-    DateFormatter moment_;
-    std::string locale_;
-    TimeZone zone_;
+    // What a row's texts are made with. Not safe for concurrent use: each thread that makes
+    // rows makes them with its own copy.
+    struct Formatters {
+        DateFormatter day;
+        DateFormatter moment;
+        std::string locale;
+        TimeZone zone;
+
+        std::string date(const Meeting& meeting) const;
+        LibraryRow meetingRow(const Meeting& meeting) const;
+
+        // The local day whose text `day` made last, and that text.
+        mutable std::optional<std::int64_t> lastDay;
+        mutable std::string lastDayText;
+    };
+
+    // The rows of `entries` at the positions `fresh` names, into `rows`.
+    void makeRows(const std::vector<MeetingList::Entry>& entries, std::span<const std::size_t> fresh,
+                  std::vector<LibraryRow>& rows) const;
+
+    Formatters formatters_;
     // The rows made last, by meeting object; each holds its meeting so that no other meeting
     // can take its address.
     struct Remembered {

@@ -5,6 +5,7 @@
 #include "core/text/Locales.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace nolt {
@@ -78,15 +79,19 @@ std::vector<const Meeting*> LibrarySidebar::meetings(const SidebarFolderFilter& 
 std::vector<LibrarySidebar::TagCount> LibrarySidebar::tagCounts(const SidebarFolderFilter& filter) const {
     std::vector<TagCount> counts;
     std::unordered_map<std::string, std::size_t> positions;
+    // Most meetings share a few tags written the same way: each text is folded once, the
+    // meetings' own strings (held by meetings_) keyed as they are.
+    std::unordered_map<std::string_view, std::size_t> byText;
     for (const Meeting& meeting : meetings_) {
         if (!matches(meeting, filter)) continue;
         for (const std::string& tag : meeting.tags()) {
-            const auto [at, added] = positions.try_emplace(MeetingTags::key(tag), counts.size());
-            if (added) {
-                counts.push_back({tag, 1});
-            } else {
-                counts[at->second].count += 1;
+            auto known = byText.find(tag);
+            if (known == byText.end()) {
+                const auto [at, added] = positions.try_emplace(MeetingTags::key(tag), counts.size());
+                if (added) counts.push_back({tag, 0});
+                known = byText.emplace(tag, at->second).first;
             }
+            counts[known->second].count += 1;
         }
     }
     const Collator order = Collator::fileBrowserOrder(Locales::current());

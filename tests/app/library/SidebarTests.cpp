@@ -107,6 +107,39 @@ TEST_F(SidebarTest, RowsShowDatePhaseAndTags) {
     EXPECT_EQ(texts.meetingRow(*store->meeting(plain)).tone, LibraryRow::Tone::attention);
 }
 
+// A library's rows are made at once, shared out over threads beyond a few thousand, and the
+// text of a day is made once for the meetings on it: every row still says its own local day,
+// on either side of each midnight and of both daylight-saving changes.
+TEST_F(SidebarTest, EachRowOfALongListSaysItsOwnLocalDay) {
+    const TimeZone zone = TimeZone::named("America/New_York").value();
+    // Every 47 minutes, newest first, from past the autumn change back over the spring one.
+    constexpr std::int64_t kNewest = 1'793'707'200'000;  // 2026-11-03 12:00 UTC
+    std::vector<MeetingList::Entry> entries;
+    for (std::int64_t at = 0; at < 9'000; ++at) {
+        entries.push_back(std::make_shared<Meeting>(Timestamp::fromUnixMilliseconds(kNewest - at * 47 * 60'000)));
+    }
+    const MeetingList meetings(std::move(entries));
+    LibraryRowTexts many("en_US", zone);
+    const std::vector<LibraryRow> rows = many.meetingRows(meetings);
+    ASSERT_EQ(rows.size(), meetings.size());
+    const DateFormatter day = DateFormatter::forUse(DateFormatter::Use::day, "en_US", zone);
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        ASSERT_EQ(rows[at].date, day.format(meetings.entries()[at]->createdAt)) << "row " << at;
+    }
+    // Around the spring change (2026-03-08 07:00 UTC): the last minute of the 7th and the
+    // first of the 8th, then the last minute of the 8th.
+    const std::vector<MeetingList::Entry> spring{
+        std::make_shared<Meeting>(Timestamp::fromUnixMilliseconds(1'773'032'340'000)),  // 03-09 00:59 EDT
+        std::make_shared<Meeting>(Timestamp::fromUnixMilliseconds(1'773'028'740'000)),  // 03-08 23:59 EDT
+        std::make_shared<Meeting>(Timestamp::fromUnixMilliseconds(1'772'946'000'000)),  // 03-08 00:00 EST
+        std::make_shared<Meeting>(Timestamp::fromUnixMilliseconds(1'772'945'940'000)),  // 03-07 23:59 EST
+    };
+    std::vector<std::string> dates;
+    for (const LibraryRow& row : LibraryRowTexts("en_US", zone).meetingRows(MeetingList(spring)))
+        dates.push_back(row.date);
+    EXPECT_EQ(dates, (std::vector<std::string>{"Mar 9, 2026", "Mar 8, 2026", "Mar 8, 2026", "Mar 7, 2026"}));
+}
+
 // A file where the meeting's folder belongs makes every write of it fail, as a disk that cannot
 // take it does; the row says so until a write goes through.
 TEST_F(SidebarTest, ARowSaysNotSavedWhileItsMeetingsLastWriteFailed) {
@@ -260,6 +293,17 @@ TEST_F(SidebarTest, TheTagMenuTogglesBySpellingInsensitiveKey) {
     EXPECT_TRUE(FoldersSection::tagMenuItems(*store, state)[0].chosen);
     FoldersSection::toggleTag(state, "cafe");
     EXPECT_EQ(state.tagFilter.get(), std::set<std::string>{"design"});
+}
+
+// Spellings of one tag count as one, under the spelling met first in the store's order.
+TEST_F(SidebarTest, TheTagMenuCountsEverySpellingOfATagTogether) {
+    add("A", 1, [](Meeting& m) { m.setTags({"DESIGN"}); });
+    add("B", 2, [](Meeting& m) { m.setTags({"design", "Café"}); });
+    add("C", 3, [](Meeting& m) { m.setTags({"Design", "cafe"}); });
+    add("D", 4, [](Meeting& m) { m.setTags({"Design"}); });
+    std::vector<std::string> titles;
+    for (const TagMenuItem& item : FoldersSection::tagMenuItems(*store, state)) titles.push_back(item.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"\u2068Design\u2069 (4)", "\u2068cafe\u2069 (2)"}));
 }
 
 TEST_F(SidebarTest, TheFolderPromptNormalisesNamesAndRefusesDuplicates) {
