@@ -18,7 +18,8 @@ namespace nolt {
 namespace {
 
 // A library's first listing makes all its rows at once, and thousands of dates keep the window
-// waiting: beyond this many rows they are shared out over the processors this process may use.
+// waiting: they are shared out over the processors this process may use, at least this many
+// rows a thread, so that a small library is made on this one alone.
 constexpr std::size_t kRowsPerThread = 2000;
 
 }  // namespace

@@ -5,7 +5,9 @@
 // "Library tools" menu. Row texts are made by a LibraryRowTexts, which keeps the date
 // formatters of the person's locale and the rows of the meetings it listed last: the store's
 // meetings are shared and never changed in place, so after one meeting changes only its row is
-// made again (a library holds thousands).
+// made again (a library holds thousands). Thousands of rows made at once (a library's first
+// listing) are shared out over threads of their own, each with copies of the formatters, and
+// the call returns once all are made.
 //
 // Pure functions over the store and the window state; the main thread (as theirs).
 #pragma once
