@@ -8,6 +8,7 @@
 #include "core/notes/MeetingStatus.h"
 #include "core/text/CaseMapping.h"
 #include "core/text/Locales.h"
+#include "core/text/TimeZone.h"
 #include "core/text/Whitespace.h"
 
 #include <algorithm>
@@ -40,10 +41,8 @@ std::string LibraryRowTexts::Formatters::date(const Meeting& meeting) const {
     if (meeting.recorderCapture.has_value()) return moment.format(meeting.startedAt.value_or(meeting.createdAt));
     // Rows come newest first, so the meetings of one day follow one another: the text a day
     // shows is the same for each of them, and is made once for the run.
-    constexpr std::int64_t kMillisecondsADay = 86'400'000;
-    const std::int64_t local =
-        meeting.createdAt.unixMilliseconds() + std::int64_t{zone.utcOffsetSeconds(meeting.createdAt)} * 1000;
-    const std::int64_t localDay = local / kMillisecondsADay - (local % kMillisecondsADay < 0 ? 1 : 0);
+    const CivilTime civil = zone.civilTime(meeting.createdAt);
+    const std::array<int, 3> localDay{civil.year, civil.month, civil.day};
     if (lastDay != localDay) {
         lastDayText = day.format(meeting.createdAt);
         lastDay = localDay;

@@ -12,7 +12,7 @@
 // Pure functions over the store and the window state; the main thread (as theirs).
 #pragma once
 
-#include <cstdint>
+#include <array>
 #include <optional>
 #include <set>
 #include <span>
@@ -96,8 +96,8 @@ private:
         std::string date(const Meeting& meeting) const;
         LibraryRow meetingRow(const Meeting& meeting) const;
 
-        // The local day whose text `day` made last, and that text.
-        mutable std::optional<std::int64_t> lastDay;
+        // The local day (year, month, day) whose text `day` made last, and that text.
+        mutable std::optional<std::array<int, 3>> lastDay;
         mutable std::string lastDayText;
     };
 
