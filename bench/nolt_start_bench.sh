@@ -70,6 +70,9 @@ ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 own() { sed -n "s/.*\"$1\",\"sinceStartSeconds\":\([0-9.]*\).*/\1/p" "$2"; }
 
 work="$(mktemp -d -t nolt-start-bench.XXXXXX)"
+# A pipe nobody writes to, held open both ways: a read on it that times out is a sleep without a
+# new process.
+exec {nap}<> <(:)
 loader=""
 trap '[ -z "$loader" ] || stop_disk_load; rm -rf "$work"' EXIT
 
@@ -110,9 +113,13 @@ start_listed() {
   folders_of "$home"
   env "${folders[@]}" QT_QUICK_BACKEND="$backend" taskset -c "$cores" "$bin/nolt" >/dev/null 2>&1 &
   app=$!
-  until [ -f "$home/log" ] && grep -q '"event":"window.libraryShown"' "$home/log"; do
+  # The wait starts no process of its own: make bench pins this script to the app's cores, where a
+  # `grep` and a `sleep` every few milliseconds would be timed with the app.
+  local text=""
+  until [[ $text == *'"event":"window.libraryShown"'* ]]; do
     kill -0 "$app" 2>/dev/null || { echo "nolt_start_bench: nolt ended early" >&2; exit 1; }
-    sleep 0.002
+    read -r -t 0.002 -u "$nap" || true
+    [ ! -f "$home/log" ] || read -r -d '' text <"$home/log" || true
   done
 }
 

@@ -14,6 +14,19 @@
 
 namespace nolt {
 
+namespace {
+
+// The writing of a new device identity's record.
+struct KeepJob {
+    FileSystem* files;
+    std::filesystem::path local;
+    std::string record;
+
+    void operator()() const { DeviceIdentity::keep(*files, local, record); }
+};
+
+}  // namespace
+
 MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::path> root, double coalescedSaveDelay)
     : services_(std::move(services)),
       repository_(root ? std::move(*root) : MeetingRepository::defaultRoot(), services_.files),
@@ -30,10 +43,19 @@ MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::pat
     }
     writer_ = std::make_unique<MeetingWriter>(services_.loop, repository_,
                                               [this](const MeetingWriter::Outcome& outcome) { delivered(outcome); });
-    // One small file, read once; the library's own reads happen on the worker.
-    deviceID_ = DeviceIdentity::load(services_.files, services_.loop.clock(), repository_.localDirectory());
+    // One small file, read once; the library's own reads happen on the worker. A new identity is
+    // written by the writer once the load is under way, ahead of any save that names it: its
+    // durable write, on a busy disk, would hold back the first list of a library this computer
+    // has not opened before.
+    DeviceIdentity::Read identity =
+        DeviceIdentity::read(services_.files, services_.loop.clock(), repository_.localDirectory());
+    deviceID_ = std::move(identity.deviceID);
     loading_.set(true);
     tasks_.spawn(load(true));
+    if (identity.unkept) {
+        writer_->later(KeepJob{
+            .files = &services_.files, .local = repository_.localDirectory(), .record = std::move(*identity.unkept)});
+    }
 }
 
 MeetingStore::~MeetingStore() { stopping_.request_stop(); }

@@ -63,6 +63,9 @@ public:
     // Each state's outcome is delivered as for write().
     void writeStates(std::vector<std::pair<UUID, MeetingLocalState>> states);
     static constexpr std::size_t kStatesPerBatch = 512;
+    // Queues `task`, the write of another of the library's device-local files (a new device
+    // identity), after everything queued; it has no outcome to deliver.
+    void later(std::move_only_function<void()> task) { queue_.async(std::move(task)); }
     // Runs the job after everything queued and gives its outcome (not delivered).
     Outcome writeNow(Job job);
     // Runs `task` on the queue after everything queued and returns its result.

@@ -49,25 +49,28 @@ void Record::toJSON(JSONWriter& writer) const {
     writer.endObject();
 }
 
-std::string load(FileSystem& files, const Clock& clock, const std::filesystem::path& localDirectory) {
-    const std::filesystem::path path = localDirectory / "device.json";
-    std::expected<std::string, FileError> content = files.readFile(path, kMaximumFileBytes);
+Read read(FileSystem& files, const Clock& clock, const std::filesystem::path& localDirectory) {
+    std::expected<std::string, FileError> content = files.readFile(localDirectory / "device.json", kMaximumFileBytes);
     if (content) {
         if (std::optional<std::string> identifier = storedIdentifier(*content)) {
-            return std::move(*identifier);
+            return {.deviceID = std::move(*identifier), .unkept = std::nullopt};
         }
     } else if (!isAbsentOrUnusable(content.error())) {
-        return UUID::random().text();
+        return {.deviceID = UUID::random().text(), .unkept = std::nullopt};
     }
 
     const Record record{.deviceID = UUID::random().text(), .createdAt = clock.now()};
     JSONWriter writer(JSONStyle::compact);
     record.toJSON(writer);
     std::expected<std::string, JSONError> text = std::move(writer).finish();
-    if (text && files.createFolderDurably(localDirectory, FileModes::privateFolder, localDirectory.parent_path())) {
-        (void)files.replaceAtomically(path, *text);
+    if (!text) return {.deviceID = record.deviceID, .unkept = std::nullopt};
+    return {.deviceID = record.deviceID, .unkept = std::move(*text)};
+}
+
+void keep(FileSystem& files, const std::filesystem::path& localDirectory, const std::string& text) {
+    if (files.createFolderDurably(localDirectory, FileModes::privateFolder, localDirectory.parent_path())) {
+        (void)files.replaceAtomically(localDirectory / "device.json", text);
     }
-    return record.deviceID;
 }
 
 }  // namespace nolt::DeviceIdentity

@@ -2,10 +2,10 @@
 // and kept in the library's per-machine folder as "local/device.json". Every change and deletion
 // the app records on this machine names it (a meeting's `modifiedBy`, a tombstone's
 // `deletedBy`, a recording's `capturedByDeviceID`, ...); those records treat it as opaque text.
-// The meeting store reads it once when it opens the library; a library backup never carries it.
+// The meeting store reads it once when it opens the library and keeps a new one while the library
+// loads; a library backup never carries it.
 //
-// Called from one thread at a time (the meeting store while it opens the library); no state is
-// kept between calls.
+// Called from one thread at a time; no state is kept between calls.
 #pragma once
 
 #include "core/base/Clock.h"
@@ -17,6 +17,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace nolt::DeviceIdentity {
@@ -33,14 +34,22 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
-// The identifier kept in `localDirectory`/device.json. Never fails:
-// - a readable record with a non-empty identifier gives that identifier; the file is untouched;
+// The identifier kept in `localDirectory`/device.json, read without writing anything, and the
+// text still to keep when it is new. Never fails:
+// - a readable record with a non-empty identifier gives that identifier and nothing to keep;
 // - no file, or one whose content is not such a record, gives a new identifier (created now by
-//   `clock`), written to the file atomically (the folder made when missing); a failure to
-//   write is ignored and the new identifier still returned;
+//   `clock`) and its record's text to keep;
 // - a file that exists but cannot be read now (no permission, an I/O error) gives a new
-//   identifier for this run only and leaves the file alone, so that a passing failure never
-//   replaces the installation's identity.
-std::string load(FileSystem& files, const Clock& clock, const std::filesystem::path& localDirectory);
+//   identifier for this run only and nothing to keep, so that a passing failure never replaces
+//   the installation's identity.
+struct Read {
+    std::string deviceID;
+    std::optional<std::string> unkept;
+};
+Read read(FileSystem& files, const Clock& clock, const std::filesystem::path& localDirectory);
+
+// Writes a new identity's record `text` to `localDirectory`/device.json atomically and durably,
+// the folder made when missing; a failure is ignored (the identifier stays this run's).
+void keep(FileSystem& files, const std::filesystem::path& localDirectory, const std::string& text);
 
 }  // namespace nolt::DeviceIdentity

@@ -49,6 +49,21 @@ TEST_F(MeetingStoreLoading, theLibraryIsReadOnTheWorkerAndPublishedNewestFirst) 
               std::string::npos);
 }
 
+TEST_F(MeetingStoreLoading, aNewDeviceIdentityIsKeptAndNamedByTheNextOpeningToo) {
+    const std::filesystem::path identityFile = root / "local" / "device.json";
+    ASSERT_FALSE(std::filesystem::exists(identityFile));
+    open();
+    store->finishWrites();
+    const std::string kept = test::readFile(identityFile);
+    EXPECT_NE(kept.find('"' + store->deviceID() + '"'), std::string::npos) << kept;
+    const std::string first = store->deviceID();
+    store.reset();
+    open();
+    EXPECT_EQ(store->deviceID(), first);
+    store->finishWrites();
+    EXPECT_EQ(test::readFile(identityFile), kept) << "a kept identity is not written again";
+}
+
 TEST_F(MeetingStoreLoading, aLongMeetingJoinsTheListInItsPlaceAfterTheOthersAreListed) {
     const Meeting older = meetingAt(-3600, "Older");
     const Meeting middle = meetingAt(-60, "Middle");

@@ -16,7 +16,12 @@ protected:
     std::filesystem::path local() const { return directory / "library" / "local"; }
     std::filesystem::path file() const { return local() / "device.json"; }
 
-    std::string load() { return DeviceIdentity::load(files, clock, local()); }
+    // The identity as the meeting store takes it: read, and a new one kept.
+    std::string load() {
+        DeviceIdentity::Read identity = DeviceIdentity::read(files, clock, local());
+        if (identity.unkept) DeviceIdentity::keep(files, local(), *identity.unkept);
+        return identity.deviceID;
+    }
 
     void store(std::string_view content) {
         std::filesystem::create_directories(local());
@@ -39,6 +44,17 @@ TEST_F(DeviceIdentityTest, FirstUseMakesAndStoresAnIdentity) {
         test::jsonValue(test::readFile(file())),
         JSONValue(JSONValue::Object{{"deviceID", JSONValue(identifier)}, {"createdAt", JSONValue(800'000'000.5)}}));
     EXPECT_EQ(load(), identifier);
+}
+
+TEST_F(DeviceIdentityTest, ReadingWritesNothingAndLeavesANewIdentityToKeep) {
+    const DeviceIdentity::Read fresh = DeviceIdentity::read(files, clock, local());
+    ASSERT_TRUE(fresh.unkept);
+    EXPECT_FALSE(std::filesystem::exists(local())) << "a read makes no folder";
+    EXPECT_EQ(files.calls(FileOperation::rename), 0);
+    DeviceIdentity::keep(files, local(), *fresh.unkept);
+    const DeviceIdentity::Read kept = DeviceIdentity::read(files, clock, local());
+    EXPECT_EQ(kept.deviceID, fresh.deviceID);
+    EXPECT_FALSE(kept.unkept) << "a kept identity is not kept again";
 }
 
 TEST_F(DeviceIdentityTest, AStoredIdentifierIsUsedAsItIs) {

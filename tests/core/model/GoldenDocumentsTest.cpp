@@ -58,7 +58,9 @@ TEST(GoldenDocumentsTest, DeviceIdentityFileIsReadAndLeftAsItIs) {
     test::writeFile(library / "local" / "device.json", stored);
     PosixFileSystem files;
     const ManualClock clock;
-    EXPECT_EQ(DeviceIdentity::load(files, clock, library / "local"), "6F9619FF-8B86-4D01-B42D-00CF4FC964FF");
+    const DeviceIdentity::Read identity = DeviceIdentity::read(files, clock, library / "local");
+    EXPECT_EQ(identity.deviceID, "6F9619FF-8B86-4D01-B42D-00CF4FC964FF");
+    EXPECT_FALSE(identity.unkept);
     EXPECT_EQ(test::readFile(library / "local" / "device.json"), stored);
 }
 
