@@ -44,8 +44,9 @@ set -euo pipefail
 
 bin="$(cd "${1:?usage: nolt_start_bench.sh <bin folder>}" && pwd)"
 runs="${NOLT_START_BENCH_RUNS:-7}"
-# Each run of the library without its recordings copies 10,000 meetings first.
-bare_runs="${NOLT_START_BENCH_BARE_RUNS:-3}"
+# Each run of the library without its recordings copies 10,000 meetings first; beside the busy
+# disk one open can take twice another of the same kind, so five pairs give the medians.
+bare_runs="${NOLT_START_BENCH_BARE_RUNS:-5}"
 # Each run of the huge meeting copies its 200 MB and waits for the app to settle.
 huge_runs="${NOLT_START_BENCH_HUGE_RUNS:-3}"
 # The cores nolt is pinned to: the run's own, or else two.
