@@ -14,19 +14,6 @@
 
 namespace nolt {
 
-namespace {
-
-// The writing of a new device identity's record.
-struct KeepJob {
-    FileSystem* files;
-    std::filesystem::path local;
-    std::string record;
-
-    void operator()() const { DeviceIdentity::keep(*files, local, record); }
-};
-
-}  // namespace
-
 MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::path> root, double coalescedSaveDelay)
     : services_(std::move(services)),
       repository_(root ? std::move(*root) : MeetingRepository::defaultRoot(), services_.files),
@@ -44,18 +31,22 @@ MeetingStore::MeetingStore(Services services, std::optional<std::filesystem::pat
     writer_ = std::make_unique<MeetingWriter>(services_.loop, repository_,
                                               [this](const MeetingWriter::Outcome& outcome) { delivered(outcome); });
     // One small file, read once; the library's own reads happen on the worker. A new identity is
-    // written by the writer once the load is under way, ahead of any save that names it: its
-    // durable write, on a busy disk, would hold back the first list of a library this computer
-    // has not opened before.
+    // handed to the writer once the load has read the library (and finished what a cut-off
+    // restore left), ahead of any save that names it: its durable write, on a busy disk, would
+    // hold back the first list of a library this computer has not opened before.
     DeviceIdentity::Read identity =
         DeviceIdentity::read(services_.files, services_.loop.clock(), repository_.localDirectory());
     deviceID_ = std::move(identity.deviceID);
+    unkeptIdentity_ = std::move(identity.unkept);
     loading_.set(true);
     tasks_.spawn(load(true));
-    if (identity.unkept) {
-        writer_->later(KeepJob{
-            .files = &services_.files, .local = repository_.localDirectory(), .record = std::move(*identity.unkept)});
-    }
+}
+
+void MeetingStore::keepNewIdentity() {
+    if (!unkeptIdentity_) return;
+    writer_->later(
+        [files = &services_.files, local = repository_.localDirectory(),
+         record = *std::exchange(unkeptIdentity_, std::nullopt)] { DeviceIdentity::keep(*files, local, record); });
 }
 
 MeetingStore::~MeetingStore() { stopping_.request_stop(); }
@@ -131,6 +122,7 @@ Task<void> MeetingStore::load(bool firstLoad) {
     listed_.set(false);
     chosenWhileListed_ = false;
     LibraryLoad::Result result = co_await runOn(services_.workers, loadJob(firstLoad));
+    keepNewIdentity();
     if (ticket != loadTicket_) co_return;
     std::vector<std::string> later = std::move(result.later);
     const bool complete = later.empty();

@@ -260,6 +260,8 @@ private:
     // the notice it makes out of date.
     void showSaveNotices(const std::vector<MeetingRepository::DocumentSaved>& saves);
     Task<void> load(bool firstLoad);
+    // Hands a new device identity's record to the writer, once.
+    void keepNewIdentity();
     // What every reading of a load is asked with (the threads and the later bound are loadJob's).
     LibraryLoad::Request loadRequest(bool firstLoad) const;
     std::move_only_function<LibraryLoad::Result()> loadJob(bool firstLoad) const;
@@ -307,6 +309,8 @@ private:
     Services services_;
     MeetingRepository repository_;
     std::string deviceID_;
+    // A new identity's record, until the first load has read the library.
+    std::optional<std::string> unkeptIdentity_;
 
     Published<MeetingList> meetings_;
     Published<AppSettings> settings_;

@@ -63,8 +63,7 @@ Read read(FileSystem& files, const Clock& clock, const std::filesystem::path& lo
     JSONWriter writer(JSONStyle::compact);
     record.toJSON(writer);
     std::expected<std::string, JSONError> text = std::move(writer).finish();
-    if (!text) return {.deviceID = record.deviceID, .unkept = std::nullopt};
-    return {.deviceID = record.deviceID, .unkept = std::move(*text)};
+    return {.deviceID = record.deviceID, .unkept = text ? std::optional(std::move(*text)) : std::nullopt};
 }
 
 void keep(FileSystem& files, const std::filesystem::path& localDirectory, const std::string& text) {

@@ -64,6 +64,22 @@ TEST_F(MeetingStoreLoading, aNewDeviceIdentityIsKeptAndNamedByTheNextOpeningToo)
     EXPECT_EQ(test::readFile(identityFile), kept) << "a kept identity is not written again";
 }
 
+TEST_F(MeetingStoreLoading, theFirstListDoesNotWaitForANewIdentityToReachTheDisk) {
+    // A library with its settings, made private before, whose identity is gone.
+    putStoredSettings();
+    put(root / "local" / "private-modes.json", R"({"schemaVersion":1})");
+    const std::filesystem::path identityFile = root / "local" / "device.json";
+    // Then only the identity's own write renames a file before the list: a slow one stands for
+    // a busy disk.
+    files.slowDown(FileOperation::rename, 5);
+    startOpening();
+    ASSERT_TRUE(loop.runUntil([&] { return store->listed().get(); }, 30));
+    EXPECT_FALSE(std::filesystem::exists(identityFile)) << "the list waited for the identity's write";
+    store->finishWrites();
+    files.clearFaults();
+    EXPECT_NE(test::readFile(identityFile).find('"' + store->deviceID() + '"'), std::string::npos);
+}
+
 TEST_F(MeetingStoreLoading, aLongMeetingJoinsTheListInItsPlaceAfterTheOthersAreListed) {
     const Meeting older = meetingAt(-3600, "Older");
     const Meeting middle = meetingAt(-60, "Middle");

@@ -55,9 +55,10 @@ struct StoreServices {
         : files(kind == Files::plain ? static_cast<FileSystem&>(posix) : faults),
           trash(files, trashFolder, ::getuid()) {}
 
-    // The store over `root`, loaded; nothing when it did not load within `seconds`. The bound
-    // only catches a load that never ends: a thousand meetings in the sanitized build on two busy
-    // cores took longer than half a minute.
+    // The store over `root`, loaded, with what its opening handed its writer (a new device
+    // identity) on disk, so that a test counts and faults only its own writes; nothing when it did
+    // not load within `seconds`. The bound only catches a load that never ends: a thousand
+    // meetings in the sanitized build on two busy cores took longer than half a minute.
     std::unique_ptr<MeetingStore> open(const std::filesystem::path& root, TranscriptionEngines engines = {},
                                        double seconds = 120) {
         auto store =
@@ -70,6 +71,7 @@ struct StoreServices {
                                                                   .engines = engineFacts.emplace_back(engines)},
                                            root);
         if (!loop.runUntil([&] { return !store->loading().get(); }, seconds)) return nullptr;
+        store->finishWrites();
         return store;
     }
 
