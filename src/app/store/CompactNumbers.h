@@ -1,5 +1,5 @@
 // A list of unsigned 32-bit numbers held in two bytes each while every one of them is under
-// 65,536, as the places, postings and text offsets of nearly every meeting's prepared search
+// 65,536, as the places, postings and transcript offsets of nearly every meeting's prepared search
 // document are, and in four bytes otherwise. The one rule by which that document keeps its
 // numbers small: a reader gets every number back whole either way.
 //
@@ -53,10 +53,6 @@ public:
     // Whether the numbers are held in two bytes each.
     bool narrow() const { return wide_.empty(); }
     std::uint32_t operator[](std::size_t at) const { return wide_.empty() ? narrow_[at] : wide_[at]; }
-    // Where number `at` is held, for reading it from memory ahead of use.
-    const void* address(std::size_t at) const {
-        return wide_.empty() ? static_cast<const void*>(&narrow_[at]) : &wide_[at];
-    }
     // The `count` numbers from `from` on.
     Run run(std::size_t from, std::size_t count) const {
         if (wide_.empty()) return {narrow_.data() + from, nullptr, count};

@@ -52,14 +52,14 @@ QueryWords queryWords(std::string_view freeText) {
     return query;
 }
 
-// Places searched ahead of the one looked at: their texts, spread over the meeting's buffer,
-// are read from memory meanwhile.
+// Places searched ahead of the one looked at: their texts, spread over the meeting, are read from
+// memory meanwhile.
 constexpr std::size_t placesAhead = 8;
 
-// The best place of a meeting's document: the highest score, the earliest among equals. Only
-// the places holding a query word are looked at.
-std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocument& document, const QueryWords& query,
-                                                        const ByteFinder& phrase) {
+// The best place of `meeting` by its document: the highest score, the earliest among equals.
+// Only the places holding a query word are looked at.
+std::optional<std::pair<std::size_t, double>> bestPlace(const Meeting& meeting, const MeetingSearchDocument& document,
+                                                        const QueryWords& query, const ByteFinder& phrase) {
     // One word that is the whole text: every place holding it scores twice its weight, so the
     // heaviest of them is the best.
     if (query.singleWord && query.hashes.size() == 1) {
@@ -90,7 +90,6 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
             if (shared[place]++ == 0) {
                 touched.push_back(place);
                 __builtin_prefetch(&document.halfWeights[place]);
-                __builtin_prefetch(document.rangeAddress(place));
             }
         });
     }
@@ -124,16 +123,16 @@ std::optional<std::pair<std::size_t, double>> bestPlace(const MeetingSearchDocum
     }
     for (std::size_t at = 0; at < open.size(); ++at) {
         if (at + placesAhead < open.size() && mayHoldWhole(open[at + placesAhead])) {
-            const std::size_t ahead = document.range(open[at + placesAhead]).start;
-            __builtin_prefetch(document.text.data() + ahead);
-            // Its next line too, when the buffer goes on there.
-            if (ahead + 64 < document.text.size()) __builtin_prefetch(document.text.data() + ahead + 64);
+            const std::string_view ahead = document.textOf(meeting, open[at + placesAhead]);
+            __builtin_prefetch(ahead.data());
+            // Its next line too, when the text goes on there.
+            if (ahead.size() > 64) __builtin_prefetch(ahead.data() + 64);
         }
         const std::uint32_t index = open[at];
         const double partial = partialScore(index);
         const double most = document.weight(index) * 1.0 + partial;
         if (!beats(most, index)) continue;
-        const bool whole = query.singleWord || (mayHoldWhole(index) && phrase.in(document.lowered(index)));
+        const bool whole = query.singleWord || (mayHoldWhole(index) && document.holdsPhrase(meeting, index, phrase));
         const double score = whole ? most : partial;
         if (beats(score, index)) best = {index, score};
     }
@@ -272,7 +271,7 @@ Ranking ranking(const std::vector<const Meeting*>& meetings, std::string_view ty
             }
             withDocument(*meeting, [&](const MeetingSearchDocument& document) {
                 if (const std::optional<std::pair<std::size_t, double>> best =
-                        bestPlace(document, ranked.words, phrase)) {
+                        bestPlace(*meeting, document, ranked.words, phrase)) {
                     const MeetingSearchDocument::Place& place = document.places[best->first];
                     ranked.found.push_back({meeting, std::string(document.sourceOf(place)), place.location(),
                                             best->second, meeting->createdAt});

@@ -72,15 +72,21 @@ MeetingSearchDocument::Location MeetingSearchDocument::Place::location() const {
     return isLines(kind) ? Location{kind, 0, at, length} : Location{kind, at, 0, length};
 }
 
-// Appends the lower-cased `text` to `out`; an ASCII text is lowered where it lands.
-void appendLowercased(std::string& out, std::string_view text) {
-    if (!Utf8::isASCII(text)) {
-        out += CaseMapping::lowercased(text);
-        return;
-    }
+// Appends `text` to `out` with its ASCII capitals lowered where they land.
+void appendASCIILowered(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
     out += text;
     for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c) *c = asciiLowered(*c);
+}
+
+// Appends the lower-cased `text` to `out`. Whether it was ASCII.
+bool appendLowercased(std::string& out, std::string_view text) {
+    if (!Utf8::isASCII(text)) {
+        out += CaseMapping::lowercased(text);
+        return false;
+    }
+    appendASCIILowered(out, text);
+    return true;
 }
 
 std::string MeetingSearchDocument::lowercased(std::string_view text) {
@@ -90,6 +96,16 @@ std::string MeetingSearchDocument::lowercased(std::string_view text) {
 }
 
 namespace {
+
+// Whether `lowered`, the lower-cased `raw`, differs from it in ASCII capitals alone, as a text
+// outside ASCII whose other letters are small ("Zoë") does.
+bool lowersAsASCII(std::string_view raw, std::string_view lowered) {
+    if (raw.size() != lowered.size()) return false;
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        if (asciiLowered(raw[at]) != lowered[at]) return false;
+    }
+    return true;
+}
 
 // Calls `visit` with each word of an ASCII text and where it starts.
 template <class Visit>
@@ -203,166 +219,6 @@ void release(Buffer& buffer) {
     Buffer().swap(buffer);
 }
 
-// Whether `raw` lower-cases to `lowered`, without making the lowered text where it is ASCII.
-bool lowersTo(std::string_view raw, std::string_view lowered) {
-    if (!Utf8::isASCII(raw)) return CaseMapping::lowercased(raw) == lowered;
-    if (raw.size() != lowered.size()) return false;
-    for (std::size_t at = 0; at < raw.size(); ++at) {
-        if (asciiLowered(raw[at]) != lowered[at]) return false;
-    }
-    return true;
-}
-
-// The first place of each distinct text, found by the text's hash: open addressing in eight
-// bytes a place, as a long meeting has a million places.
-class FirstOfEachText {
-public:
-    // The first place whose text `same` accepts among those added with `hash`; none when none is.
-    template <class Same>
-    std::optional<std::uint32_t> find(std::size_t hash, Same&& same) const {
-        if (slots_.empty()) return std::nullopt;
-        const auto key = static_cast<std::uint32_t>(hash);
-        for (std::size_t at = key & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[at];
-            if (slot.placeAfter == 0) return std::nullopt;
-            if (slot.hash == key && same(slot.placeAfter - 1)) return slot.placeAfter - 1;
-        }
-    }
-    // Adds `place`, whose text no earlier place has.
-    void add(std::size_t hash, std::uint32_t place) {
-        if (2 * (used_ + 1) > slots_.size()) grow();
-        put({static_cast<std::uint32_t>(hash), place + 1});
-        ++used_;
-    }
-
-private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t placeAfter = 0;  // the place plus one; 0 for an empty slot
-    };
-    void put(Slot slot) {
-        std::size_t at = slot.hash & (slots_.size() - 1);
-        while (slots_[at].placeAfter != 0) at = (at + 1) & (slots_.size() - 1);
-        slots_[at] = slot;
-    }
-    void grow() {
-        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
-        old.swap(slots_);
-        for (const Slot& slot : old) {
-            if (slot.placeAfter != 0) put(slot);
-        }
-    }
-    std::vector<Slot> slots_;  // a power of two of them, at most half used
-    std::size_t used_ = 0;
-};
-
-// Lays the places' lower-cased texts into the document's buffer as they come, each held once: a
-// text equal to an earlier place's is that one's, and a passage's text that ends a transcript line
-// after the line's head ("[00:05 You] ", as the transcript renders each passage) lies inside the
-// line's. The bytes are compared, so every place reads the very text it would read alone. The
-// lines come last and are laid as they come; the other places' texts, most of them passages that
-// a line will hold, are lowered again from the meeting at the end for those that stay apart, so
-// no text is ever held twice.
-class TextsHeldOnce {
-public:
-    TextsHeldOnce(const Meeting& meeting, MeetingSearchDocument& document) : meeting_(meeting), document_(document) {}
-
-    // The lower-cased text of the next place, `raw`, held until the next call. The place is
-    // already among the document's places.
-    std::string_view add(std::string_view raw) {
-        const auto place = static_cast<std::uint32_t>(holders_.size());
-        const bool line = isLine(place);
-        lowered_.clear();
-        appendLowercased(lowered_, raw);
-        const std::size_t hash = std::hash<std::string_view>{}(lowered_);
-        const std::optional<std::uint32_t> known =
-            first_.find(hash, [&](std::uint32_t other) { return holdsText(other, lowered_); });
-        holders_.push_back({known.value_or(place), 0});
-        ranges_.push_back(0);
-        ranges_.push_back(static_cast<std::uint32_t>(lowered_.size()));
-        if (known) return lowered_;
-        first_.add(hash, place);
-        if (!line) {
-            if (static_cast<Field>(document_.places[place].field) != Field::passage) apart_ += lowered_.size();
-            return lowered_;
-        }
-        std::string& text = document_.text;
-        // Room for every line and the places other than passages, which stay apart: a passage
-        // its line holds takes none.
-        if (text.empty()) text.reserve(meeting_.transcript().size() + apart_);
-        ranges_[2 * std::size_t{place}] = static_cast<std::uint32_t>(text.size());
-        text += lowered_;
-        const std::size_t head = lowered_.find("] ");
-        if (head == std::string_view::npos) return lowered_;
-        const std::string_view tail = std::string_view(lowered_).substr(head + 2);
-        const std::optional<std::uint32_t> inner = first_.find(
-            std::hash<std::string_view>{}(tail), [&](std::uint32_t other) { return holdsText(other, tail); });
-        if (inner && !isLine(*inner) && holders_[*inner].first == *inner) {
-            holders_[*inner] = {place, static_cast<std::uint32_t>(head + 2)};
-        }
-        return lowered_;
-    }
-
-    // No place comes after: the texts need no longer be found.
-    void seal() { first_ = {}; }
-    // Lays the texts no line holds after the lines and gives every place its range.
-    void finish() {
-        const auto count = static_cast<std::uint32_t>(holders_.size());
-        std::string& text = document_.text;
-        std::size_t held = text.size();
-        for (std::uint32_t place = 0; place < count; ++place) {
-            if (!isLine(place) && holders_[place].first == place) held += ranges_[2 * std::size_t{place} + 1];
-        }
-        text.reserve(held);
-        for (std::uint32_t place = 0; place < count; ++place) {
-            if (isLine(place) || holders_[place].first != place) continue;
-            ranges_[2 * std::size_t{place}] = static_cast<std::uint32_t>(text.size());
-            appendLowercased(text, rawText(place));
-        }
-        // Kept for as long as the meeting is searched: room beyond an eighth is given back, and
-        // less is not worth a second copy of a long meeting's text.
-        if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
-        // A holder holds its own text, so no place is more than two steps from its text.
-        for (std::uint32_t place = 0; place < count; ++place) {
-            std::uint32_t holder = place;
-            std::uint32_t offset = 0;
-            while (holders_[holder].first != holder) {
-                offset += holders_[holder].second;
-                holder = holders_[holder].first;
-            }
-            ranges_[2 * std::size_t{place}] = ranges_[2 * std::size_t{holder}] + offset;
-        }
-        release(holders_);
-        document_.ranges = CompactNumbers(std::move(ranges_));
-    }
-
-private:
-    bool isLine(std::uint32_t place) const {
-        return static_cast<Field>(document_.places[place].field) == Field::transcript;
-    }
-    std::string_view rawText(std::uint32_t place) const {
-        return MeetingSearchDocument::textAt(meeting_, document_.places[place].location());
-    }
-    // Whether an earlier place's lower-cased text is `lowered`: a line's is laid, any other's is
-    // lowered again from the meeting.
-    bool holdsText(std::uint32_t place, std::string_view lowered) const {
-        if (ranges_[2 * std::size_t{place} + 1] != lowered.size()) return false;
-        if (!isLine(place)) return lowersTo(rawText(place), lowered);
-        return std::string_view(document_.text).substr(ranges_[2 * std::size_t{place}]).starts_with(lowered);
-    }
-
-    const Meeting& meeting_;
-    MeetingSearchDocument& document_;
-    std::string lowered_;
-    FirstOfEachText first_;
-    // The place whose text holds each place's, and where in it; a place holding its own is its
-    // own holder.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> holders_;
-    // Each place's start in the text (a line's once laid, any other's at the end) and length.
-    std::vector<std::uint32_t> ranges_;
-    std::size_t apart_ = 0;  // the lengths of the first texts that are neither lines nor passages
-};
-
 // The numbers of every place's words, one place after another, in two bytes each while the
 // meeting has no more distinct words than two bytes count, as nearly every meeting, however long,
 // has not, and in four past that.
@@ -412,7 +268,15 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     std::unordered_map<std::uint64_t, std::uint32_t> numbered;
     WordNumbers held;
     std::vector<std::uint32_t> heldEnd;
-    TextsHeldOnce texts(meeting, document);
+    // Each place's text lowered here in turn; the document keeps none of them (lowered()).
+    std::string lowered;
+    // The first passage of each text, and for each place one more than where its text lies in the
+    // transcript when a line repeats it (textOf), else 0.
+    std::unordered_map<std::string_view, std::uint32_t> passageOfText;
+    std::vector<std::uint32_t> inTranscript;
+    // Filled up to the last place that keeps its lowered text.
+    std::vector<std::uint32_t> keptAt;
+    std::vector<std::uint32_t> keptRanges;
     forEachPlace(meeting, [&](std::string_view source, std::string_view text, double weight, Location where) {
         // Labels come in runs (passage after passage): the last place's is looked at first.
         std::uint32_t label = document.places.empty() ? 0 : document.places.back().source;
@@ -421,9 +285,30 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
             label = static_cast<std::uint32_t>(known - document.sources.begin());
             if (known == document.sources.end()) document.sources.emplace_back(source);
         }
+        const auto place = static_cast<std::uint32_t>(document.places.size());
         document.places.emplace_back(label, where);
         document.halfWeights.push_back(static_cast<std::uint8_t>(weight * 2));
-        for (std::uint64_t word : wordHashes(texts.add(text))) {
+        inTranscript.push_back(0);
+        if (where.field == Field::passage) passageOfText.try_emplace(text, place);
+        if (where.field == Field::transcript) {
+            // Passages come before the lines: the passage this line repeats, whole or after its
+            // head ("[00:05 You] "), is read from here.
+            const std::size_t head = text.find("] ");
+            const std::size_t from = head == std::string_view::npos || passageOfText.contains(text) ? 0 : head + 2;
+            const auto passage = passageOfText.find(text.substr(from));
+            if (passage != passageOfText.end() && inTranscript[passage->second] == 0) {
+                inTranscript[passage->second] = static_cast<std::uint32_t>(where.offset + from + 1);
+            }
+        }
+        lowered.clear();
+        if (!appendLowercased(lowered, text) && !lowersAsASCII(text, lowered)) {
+            keptAt.resize(place + 1, 0);
+            keptAt[place] = static_cast<std::uint32_t>(keptRanges.size() / 2 + 1);
+            keptRanges.push_back(static_cast<std::uint32_t>(document.keptText.size()));
+            keptRanges.push_back(static_cast<std::uint32_t>(lowered.size()));
+            document.keptText += lowered;
+        }
+        for (std::uint64_t word : wordHashes(lowered)) {
             const auto numbering = static_cast<std::uint32_t>(numbered.size());
             held.push(numbered.try_emplace(word, numbering).first->second);
         }
@@ -432,8 +317,13 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     // Kept for as long as the meeting is searched: no room to spare.
     document.places.shrink_to_fit();
     document.halfWeights.shrink_to_fit();
+    if (!keptAt.empty()) keptAt.resize(document.places.size(), 0);
+    document.keptAt = CompactNumbers(std::move(keptAt));
+    document.keptRanges = CompactNumbers(std::move(keptRanges));
+    document.keptText.shrink_to_fit();
     document.sources.shrink_to_fit();
-    texts.seal();
+    release(passageOfText);
+    document.inTranscript = CompactNumbers(std::move(inTranscript));
 
     // The words in hash order, each with its number's rank.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(numbered.begin(), numbered.end());
@@ -475,9 +365,6 @@ MeetingSearchDocument MeetingSearchDocument::of(const Meeting& meeting) {
     held.clear();
     release(heldEnd);
     release(next);
-    // The texts no line holds are laid only now, so that they and the word numbers are never
-    // held at once.
-    texts.finish();
     document.postingStart = CompactNumbers(std::move(postingStart));
     document.postings = CompactNumbers(std::move(postings));
     document.heaviest = CompactNumbers(std::move(heaviest));
@@ -497,9 +384,30 @@ std::optional<std::uint32_t> MeetingSearchDocument::heaviestWith(std::uint64_t w
     return heaviest[static_cast<std::size_t>(found - words.begin())];
 }
 
-std::string_view MeetingSearchDocument::lowered(std::size_t place) const {
-    const Range where = range(place);
-    return std::string_view(text).substr(where.start, where.length);
+std::optional<std::string_view> MeetingSearchDocument::kept(std::size_t place) const {
+    if (place >= keptAt.size() || keptAt[place] == 0) return std::nullopt;
+    const std::size_t range = 2 * (std::size_t{keptAt[place]} - 1);
+    return std::string_view(keptText).substr(keptRanges[range], keptRanges[range + 1]);
+}
+
+std::string_view MeetingSearchDocument::lowered(const Meeting& meeting, std::size_t place, std::string& room) const {
+    if (const std::optional<std::string_view> text = kept(place)) return *text;
+    room.clear();
+    appendASCIILowered(room, textOf(meeting, place));
+    return room;
+}
+
+std::string_view MeetingSearchDocument::textOf(const Meeting& meeting, std::size_t place) const {
+    if (const std::uint32_t at = inTranscript[place]; at != 0) {
+        const std::string_view transcript = meeting.transcript();
+        return at - 1 > transcript.size() ? std::string_view() : transcript.substr(at - 1, places[place].length);
+    }
+    return textAt(meeting, places[place].location());
+}
+
+bool MeetingSearchDocument::holdsPhrase(const Meeting& meeting, std::size_t place, const ByteFinder& phrase) const {
+    if (const std::optional<std::string_view> text = kept(place)) return phrase.in(*text);
+    return phrase.inIgnoringASCIICase(textOf(meeting, place));
 }
 
 MeetingSearchDocument MeetingSearchDocument::ofShared(const MeetingList::Entry& meeting) {

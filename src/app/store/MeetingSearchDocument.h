@@ -1,8 +1,12 @@
 // A meeting prepared for the in-memory search: each place the search looks at (title, tags,
 // notes lines, materials, passages, transcript lines), in the search's fixed order, with its
-// weight and lower-cased text, and for every distinct word of the meeting (as a 64-bit hash)
-// the places that hold it. Preparing walks and lower-cases every text once, so that scoring a
-// query touches only the places that hold its words.
+// weight and where its text lies in the meeting, and for every distinct word of the meeting (as
+// a 64-bit hash) the places that hold it. Preparing walks and lower-cases every text once, so
+// that scoring a query touches only the places that hold its words. The texts stay in the
+// meeting, which the search holds anyway: the few places a query must read whole are searched
+// there with their ASCII capitals read as small letters, and only a text whose lowering changes
+// more than that keeps its lowered copy, so a library's prepared search costs its words, not a
+// third copy of its transcripts.
 // `matches` tells whether a document still describes a meeting (its identity, modification
 // time and the sizes of what it searches); `describes` answers the same without that walk for a
 // document prepared from a shared meeting object (ofShared): a meeting is never changed in
@@ -13,6 +17,7 @@
 #pragma once
 
 #include "app/store/CompactNumbers.h"
+#include "core/base/ByteFinder.h"
 #include "core/model/Meeting.h"
 #include "core/model/MeetingList.h"
 
@@ -62,23 +67,20 @@ struct MeetingSearchDocument {
         Location location() const;
     };
 
-    // Where a place's lower-cased text lies in `text`.
-    struct Range {
-        std::uint32_t start = 0;
-        std::uint32_t length = 0;
-    };
-
     std::vector<Place> places;
     // The distinct labels of the places ("Title", "Microphone passage", ...), each held once
     // however many passages bear it.
     std::vector<std::string> sources;
-    // The places' lower-cased texts in one buffer, one allocation per meeting: place i is the
-    // text at range(i). A text that another place's ends with (a passage and its transcript
-    // line, which only adds the line's head) or that equals another's is held once, inside that
-    // one.
-    std::string text;
-    // Each place's range as two numbers, its start and its length.
-    CompactNumbers ranges;
+    // For each place, one more than where its text lies in its meeting's transcript, when a
+    // line repeats it there after its head (a passage), else 0.
+    CompactNumbers inTranscript;
+    // The lower-cased texts of the places whose lowering changes more than their ASCII capitals
+    // ("Ärger"), which alone cannot be searched as they lie in the meeting: place i's is
+    // range keptAt[i] - 1 (a start and a length in keptRanges) when keptAt[i] is not 0. keptAt
+    // is empty when no place keeps its text, as in a meeting of English.
+    std::string keptText;
+    CompactNumbers keptAt;
+    CompactNumbers keptRanges;
     // The weight of each place in halves, kept apart from the places: scoring reads the weights
     // of every place holding a query word, and the texts of only the few that can still be best.
     // The weights are halves and wholes up to 6, which a byte of halves holds exactly.
@@ -101,11 +103,17 @@ struct MeetingSearchDocument {
     CompactNumbers::Run placesWith(std::uint64_t word) const;
     // The first of the heaviest places holding `word`; none when no place does.
     std::optional<std::uint32_t> heaviestWith(std::uint64_t word) const;
-    // The lower-cased text of a place.
-    std::string_view lowered(std::size_t place) const;
-    Range range(std::size_t place) const { return {ranges[2 * place], ranges[2 * place + 1]}; }
-    // Where range(place) is held, for reading it from memory ahead of use.
-    const void* rangeAddress(std::size_t place) const { return ranges.address(2 * place); }
+    // The lower-cased text of a place of `meeting`, which the document describes: the kept one,
+    // or one made in `room`.
+    std::string_view lowered(const Meeting& meeting, std::size_t place, std::string& room) const;
+    // The kept lower-cased text of a place; none when its text is read from the meeting.
+    std::optional<std::string_view> kept(std::size_t place) const;
+    // Whether a place's lower-cased text holds `phrase`, itself lower-cased: a text is searched
+    // as it lies in `meeting`, its ASCII capitals read as small letters, unless it is kept.
+    bool holdsPhrase(const Meeting& meeting, std::size_t place, const ByteFinder& phrase) const;
+    // A place's text in `meeting`: a passage that its transcript line repeats is read in the
+    // line, so that the texts a query reads lie together in the transcript.
+    std::string_view textOf(const Meeting& meeting, std::size_t place) const;
     double weight(std::size_t place) const { return halfWeights[place] / 2.0; }
     // The label of a place.
     std::string_view sourceOf(const Place& place) const { return sources[place.source]; }

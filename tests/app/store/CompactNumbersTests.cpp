@@ -38,7 +38,6 @@ TEST(CompactNumbers, holdsEveryNumberInTwoBytesWhileAllFitAndInFourOtherwise) {
         for (std::size_t from = 0; from < row.values.size(); ++from) {
             const CompactNumbers::Run run = numbers.run(from, row.values.size() - from);
             EXPECT_EQ(run.size(), row.values.size() - from);
-            EXPECT_EQ(run.data(), numbers.address(from));
             EXPECT_EQ(valuesOf(run), std::vector<std::uint32_t>(row.values.begin() + static_cast<std::ptrdiff_t>(from),
                                                                 row.values.end()));
         }

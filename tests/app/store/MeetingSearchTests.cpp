@@ -446,6 +446,7 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
     std::vector<std::string> sources;
     std::vector<std::string> lowered;
+    std::string room;
     MeetingSearchDocument::forEachPlace(
         meeting, [&](std::string_view source, std::string_view text, double, MeetingSearchDocument::Location) {
             sources.emplace_back(source);
@@ -454,52 +455,78 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     ASSERT_EQ(document.places.size(), sources.size());
     for (std::size_t place = 0; place < sources.size(); ++place) {
         EXPECT_EQ(document.sourceOf(document.places[place]), sources[place]);
-        EXPECT_EQ(document.lowered(place), lowered[place]);
+        EXPECT_EQ(document.lowered(meeting, place, room), lowered[place]);
     }
     EXPECT_EQ(document.sources.size(), 4u);  // title, two tracks' passages, transcript
     expectThePlacesOfEachWord(document, meeting, {"launch", "budget", "nothing", "moves"});
     EXPECT_TRUE(document.placesWith(MeetingSearchDocument::wordHashes("absent")[0]).empty());
 }
 
-// A passage and its transcript line, which adds only the line's head, share one lower-cased
-// text, and so do equal passages, a line equal to a passage and a tag ending a line; a line
-// edited apart from its passage keeps its own, and a text that lower-cases longer is held
-// whole. Every place still reads its own text.
-TEST(MeetingSearch, aPassageRepeatedByItsTranscriptLineIsHeldOnce) {
+// A document keeps no text of its meeting but the lowered texts whose lowering changes more than
+// their ASCII capitals: each place reads its own text from the meeting, a passage from the
+// transcript line that repeats it whole or after its head, whatever the other passages and lines
+// of the meeting (equal passages, a line edited apart from its passage, a passage padded apart
+// from its line). A phrase is found whole in each, whatever its case, outside ASCII too, and in
+// texts that lower-case longer.
+TEST(MeetingSearch, eachPlaceReadsItsTextFromTheMeetingAndAPhraseIsFoundWholeInIt) {
     const struct {
         const char* passage;
         const char* line;
-        bool heldApart;  // the passage's text is not the end of any line's
+        const char* query = nullptr;  // a phrase found whole in one meeting of this row alone
+        const char* source = nullptr;
+        double score = 0;
+        bool kept = false;  // the passage keeps its lowered text: its lowering changes more than ASCII
     } rows[] = {
-        {"Budget first", "[00:00 You] Budget first", false},
-        {"Zoë und ÄRGER", "[00:04 Them] Zoë und ÄRGER", false},
-        {"The launch moves", "[00:08 You] The launch moves, edited", false},  // the last line ends so
-        {" Padded passage ", "[00:12 You] Padded passage", true},
-        {"Yes.", "[00:16 You] Yes.", false},
-        {"Yes.", "[00:20 Them] Yes.", false},
-        {"A line without its head", "A line without its head", false},
-        {"İSTANBUL İ", "[00:24 You] İSTANBUL İ", false},
-        {"Roadmap", "[00:28 You] Roadmap", false},
-        {"The launch moves", "[00:32 You] The launch moves", false},
+        {"Budget first", "[00:00 You] Budget first", "budget FIRST", "You", 10.0},
+        {"Zoë und ÄRGER", "[00:04 You] Zoë und ÄRGER", "ZOË und ärger", "You", 10.0, true},
+        {"Zoë found the bug", "[00:06 You] Zoë found the bug", "zoë FOUND", "You", 10.0},
+        {"The launch moves", "[00:08 You] The launch moves, edited", "moves, edited", "Transcript", 4.0},
+        {" Padded passage ", "[00:12 You] Padded passage", "padded passage", "You", 10.0},
+        {"Yes.", "[00:16 You] Yes."},
+        {"Yes.", "[00:20 Them] Yes."},
+        {"A line without its head", "A line without its head", "line without", "You", 10.0},
+        {"İSTANBUL İ", "[00:24 You] İSTANBUL İ", "İstanbul İ", "You", 10.0, true},
+        {"Roadmap", "[00:28 You] Roadmap"},
+        {"The launch moves", "[00:32 You] The launch moves"},
     };
-    // The tag ends the last line but one, which holds it.
-    Meeting meeting = meetingTitled("Launch review", 10, {"roadmap"});
-    std::size_t held = MeetingSearchDocument::lowercased(meeting.title).size();
+    const auto expectEveryPlaceReadsItsOwnText = [](const Meeting& meeting) {
+        const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
+        std::vector<std::string> lowered;
+        MeetingSearchDocument::forEachPlace(
+            meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
+                lowered.push_back(MeetingSearchDocument::lowercased(text));
+            });
+        ASSERT_EQ(document.places.size(), lowered.size());
+        std::string room;
+        for (std::size_t place = 0; place < lowered.size(); ++place) {
+            EXPECT_EQ(document.lowered(meeting, place, room), lowered[place]) << place;
+        }
+    };
+    Meeting all = meetingTitled("Launch review", 10, {"roadmap"});
     for (const auto& row : rows) {
-        meeting.transcriptSegments.push_back({.text = row.passage});
-        meeting.generatedTranscript += std::string(row.line) + "\n";
-        held += MeetingSearchDocument::lowercased(row.line).size();
-        if (row.heldApart) held += MeetingSearchDocument::lowercased(row.passage).size();
+        all.transcriptSegments.push_back({.source = AudioArtifact::Source::microphone, .text = row.passage});
+        all.generatedTranscript += std::string(row.line) + "\n";
     }
-    const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
-    std::vector<std::string> lowered;
-    MeetingSearchDocument::forEachPlace(
-        meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
-            lowered.push_back(MeetingSearchDocument::lowercased(text));
-        });
-    ASSERT_EQ(document.places.size(), lowered.size());
-    for (std::size_t place = 0; place < lowered.size(); ++place) EXPECT_EQ(document.lowered(place), lowered[place]);
-    EXPECT_EQ(document.text.size(), held);
+    expectEveryPlaceReadsItsOwnText(all);
+    for (const auto& row : rows) {
+        if (!row.query) continue;
+        SCOPED_TRACE(row.query);
+        Meeting meeting = meetingTitled("Weekly sync", 10);
+        meeting.transcriptSegments.push_back({.source = AudioArtifact::Source::microphone, .text = row.passage});
+        meeting.generatedTranscript = std::string(row.line) + "\n";
+        expectEveryPlaceReadsItsOwnText(meeting);
+        // The title, the passage and its line.
+        const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
+        ASSERT_EQ(document.places.size(), 3u);
+        EXPECT_FALSE(document.kept(0));
+        EXPECT_EQ(document.kept(1).has_value(), row.kept);
+        EXPECT_EQ(document.kept(2).has_value(), row.kept);
+        const std::vector<MeetingSearchResult> found =
+            MeetingSearch::results(MeetingList::of({meeting}), row.query, {});
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].source, row.source);
+        EXPECT_DOUBLE_EQ(found[0].score, row.score);
+    }
 }
 
 // A prepared place is small and still tells where its text lies: lines at their offset in the
@@ -533,31 +560,27 @@ TEST(MeetingSearch, aPreparedPlaceKeepsItsLocationInTwelveBytes) {
               "[00:00 You] The launch moves");
 }
 
-// A document's texts are found by 16-bit ranges while they fill less than 64 KiB and by 32-bit
-// ones past that; every place reads its own text either way.
-TEST(MeetingSearch, aPreparedDocumentFindsEachTextByNarrowOrWideRanges) {
-    const struct {
-        std::size_t passages;
-        bool narrow;
-    } rows[] = {{40, true}, {3000, false}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.passages);
+// Every place of a meeting of a few passages or of thousands, whose transcript runs past what
+// two bytes count, reads its own text.
+TEST(MeetingSearch, everyPlaceOfAShortOrALongMeetingReadsItsOwnText) {
+    for (const std::size_t passages : {std::size_t{40}, std::size_t{3000}}) {
+        SCOPED_TRACE(passages);
         Meeting meeting = meetingTitled("Launch review", 10);
-        for (std::size_t index = 0; index < row.passages; ++index) {
+        for (std::size_t index = 0; index < passages; ++index) {
             const std::string text = "Passage " + std::to_string(index) + " about the Launch budget";
             meeting.transcriptSegments.push_back({.text = text});
             meeting.generatedTranscript += "[00:00 You] " + text + "\n";
         }
         const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
-        EXPECT_EQ(document.ranges.narrow(), row.narrow);
         std::vector<std::string> lowered;
         MeetingSearchDocument::forEachPlace(
             meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
                 lowered.push_back(MeetingSearchDocument::lowercased(text));
             });
         ASSERT_EQ(document.places.size(), lowered.size());
+        std::string room;
         for (std::size_t place = 0; place < lowered.size(); ++place) {
-            ASSERT_EQ(document.lowered(place), lowered[place]) << place;
+            ASSERT_EQ(document.lowered(meeting, place, room), lowered[place]) << place;
         }
     }
 }

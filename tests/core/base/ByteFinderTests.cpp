@@ -45,8 +45,34 @@ TEST(ByteFinder, FindsTheStringWhereverItLies) {
     }
 }
 
+// With the case ignored, a small-letter string is found over capitals in the block and in the
+// tail; other bytes, and bytes outside ASCII, are compared as they are.
+TEST(ByteFinder, FindsASmallLetterStringOverCapitalsWhenTheCaseIsIgnored) {
+    const std::string padding(37, '.');
+    const struct {
+        std::string text;
+        std::string needle;
+        bool found;
+    } cases[] = {
+        {"Budget Review", "budget review", true},
+        {"BUDGET REVIEW", "budget r", true},
+        {padding + "BUDGET REVIEW" + padding, "get rev", true},
+        {"[ROADMAP] 3:00", "[roadmap] 3:00", true},
+        {"[ROADMAP] 3:00", "roadmap]", true},
+        {padding + "@BC" + padding, "`bc", false},
+        {"xB", "xb", true},
+        {"Budget Review", "Budget", false},  // a capital in the string is never found
+        {"caf\xC3\xA9 MENU", "\xC3\xA9 m", true},
+        {"anything", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.needle + "\" in \"" + c.text + "\"");
+        EXPECT_EQ(ByteFinder(c.needle).inIgnoringASCIICase(c.text), c.found);
+    }
+}
+
 // Short texts of few letters, so that partial matches abound: the finder agrees with a plain
-// search on each.
+// search on each, as it is and with the case ignored.
 TEST(ByteFinder, AgreesWithAPlainSearchOnManyTexts) {
     std::uint32_t state = 12345;
     const auto next = [&] {
@@ -62,6 +88,10 @@ TEST(ByteFinder, AgreesWithAPlainSearchOnManyTexts) {
         const std::string needle = word(1 + next() % 6);
         const std::string text = word(next() % 70);
         ASSERT_EQ(ByteFinder(needle).in(text), text.find(needle) != std::string::npos) << needle << " in " << text;
+        std::string mixed = text;
+        for (char& c : mixed) c = next() % 2 ? static_cast<char>(c - 'a' + 'A') : c;
+        ASSERT_EQ(ByteFinder(needle).inIgnoringASCIICase(mixed), text.find(needle) != std::string::npos)
+            << needle << " in " << mixed;
     }
 }
 
