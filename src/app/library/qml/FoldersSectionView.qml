@@ -25,23 +25,33 @@ ColumnLayout {
         model: App.library.folders
 
         FolderRow {
-            id: folderRow
-
             Layout.fillWidth: true
-            onMenuRequested: if (dropTarget && filter !== "unfiled") folderMenu.popup()
+            onMenuRequested: if (dropTarget && filter !== "unfiled") folderMenu.popupFor(this, false)
+            Keys.onMenuPressed: if (dropTarget && filter !== "unfiled") folderMenu.popupFor(this, true)
+        }
+    }
 
-            Menu {
-                id: folderMenu
-                MenuItem {
-                    text: "Rename…"
-                    onTriggered: App.library.openRenameFolder(folderRow.filter)
-                }
-                MenuItem {
-                    text: "Delete folder…"
-                    onTriggered: App.library.openDeleteFolder(folderRow.filter)
-                }
-            }
-            Keys.onMenuPressed: if (dropTarget && filter !== "unfiled") folderMenu.popup()
+    // One menu for every folder row, made when first shown, not once a row.
+    Menu {
+        id: folderMenu
+        objectName: "folderMenu"
+
+        property string filter: ""
+
+        // At the pointer for a click, under the row for the menu key.
+        function popupFor(row, byKey) {
+            filter = row.filter
+            if (byKey) popup(row, 0, row.height)
+            else popup()
+        }
+
+        MenuItem {
+            text: "Rename…"
+            onTriggered: App.library.openRenameFolder(folderMenu.filter)
+        }
+        MenuItem {
+            text: "Delete folder…"
+            onTriggered: App.library.openDeleteFolder(folderMenu.filter)
         }
     }
 

@@ -127,6 +127,37 @@ TestCase {
         waitForCount(list, 4)
     }
 
+    // A folder's row opens the folders' one menu for that folder, by a right click and by the
+    // menu key: "Rename…" opens the rename prompt of that very folder, and the built-in rows
+    // have no menu.
+    function test_aFolderRowsMenuActsOnThatFolder() {
+        const view = showMeetings()
+        const menu = findChild(view, "folderMenu")
+        verify(menu)
+        const design = folderRow(view, "Design")
+        verify(design)
+        mouseClick(folderRow(view, "All meetings"), 10, 10, Qt.RightButton)
+        TestControl.settle()
+        verify(!menu.opened)
+        mouseClick(design, design.width / 2, design.height / 2, Qt.RightButton)
+        tryVerify(() => menu.opened)
+        compare(menu.filter, design.filter)
+        compare(menu.itemAt(0).text, "Rename\u2026")
+        compare(menu.itemAt(1).text, "Delete folder\u2026")
+        menu.itemAt(0).triggered()
+        menu.close()
+        TestControl.settle()
+        tryVerify(() => App.library.folderPromptOpen)
+        compare(App.library.folderPromptTitle, "Rename \u201c\u2068Design\u2069\u201d")
+        App.library.cancelFolderPrompt()
+        TestControl.settle()
+        design.forceActiveFocus()
+        keyClick(Qt.Key_Menu)
+        tryVerify(() => menu.opened)
+        compare(menu.filter, design.filter)
+        menu.close()
+    }
+
     function test_clickingAMeetingOpensIt() {
         const view = showMeetings()
         const list = findChild(view, "libraryList")
