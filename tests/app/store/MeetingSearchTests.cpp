@@ -462,6 +462,21 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     EXPECT_TRUE(document.placesWith(MeetingSearchDocument::wordHashes("absent")[0]).empty());
 }
 
+// Every place of the meeting's document reads its own lower-cased text.
+void expectEveryPlaceReadsItsOwnText(const Meeting& meeting) {
+    const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
+    std::vector<std::string> lowered;
+    MeetingSearchDocument::forEachPlace(
+        meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
+            lowered.push_back(MeetingSearchDocument::lowercased(text));
+        });
+    ASSERT_EQ(document.places.size(), lowered.size());
+    std::string room;
+    for (std::size_t place = 0; place < lowered.size(); ++place) {
+        ASSERT_EQ(document.lowered(meeting, place, room), lowered[place]) << place;
+    }
+}
+
 // A document keeps no text of its meeting but the lowered texts whose lowering changes more than
 // their ASCII capitals: each place reads its own text from the meeting, a passage from the
 // transcript line that repeats it whole or after its head, whatever the other passages and lines
@@ -488,19 +503,6 @@ TEST(MeetingSearch, eachPlaceReadsItsTextFromTheMeetingAndAPhraseIsFoundWholeInI
         {"İSTANBUL İ", "[00:24 You] İSTANBUL İ", "İstanbul İ", "You", 10.0, true},
         {"Roadmap", "[00:28 You] Roadmap"},
         {"The launch moves", "[00:32 You] The launch moves"},
-    };
-    const auto expectEveryPlaceReadsItsOwnText = [](const Meeting& meeting) {
-        const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
-        std::vector<std::string> lowered;
-        MeetingSearchDocument::forEachPlace(
-            meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
-                lowered.push_back(MeetingSearchDocument::lowercased(text));
-            });
-        ASSERT_EQ(document.places.size(), lowered.size());
-        std::string room;
-        for (std::size_t place = 0; place < lowered.size(); ++place) {
-            EXPECT_EQ(document.lowered(meeting, place, room), lowered[place]) << place;
-        }
     };
     Meeting all = meetingTitled("Launch review", 10, {"roadmap"});
     for (const auto& row : rows) {
@@ -571,17 +573,7 @@ TEST(MeetingSearch, everyPlaceOfAShortOrALongMeetingReadsItsOwnText) {
             meeting.transcriptSegments.push_back({.text = text});
             meeting.generatedTranscript += "[00:00 You] " + text + "\n";
         }
-        const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
-        std::vector<std::string> lowered;
-        MeetingSearchDocument::forEachPlace(
-            meeting, [&](std::string_view, std::string_view text, double, MeetingSearchDocument::Location) {
-                lowered.push_back(MeetingSearchDocument::lowercased(text));
-            });
-        ASSERT_EQ(document.places.size(), lowered.size());
-        std::string room;
-        for (std::size_t place = 0; place < lowered.size(); ++place) {
-            ASSERT_EQ(document.lowered(meeting, place, room), lowered[place]) << place;
-        }
+        expectEveryPlaceReadsItsOwnText(meeting);
     }
 }
 

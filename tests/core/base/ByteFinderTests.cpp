@@ -8,13 +8,16 @@
 namespace nolt {
 namespace {
 
+struct Case {
+    std::string text;
+    std::string needle;
+    bool found;
+};
+
+const std::string padding(37, '.');
+
 TEST(ByteFinder, FindsTheStringWhereverItLies) {
-    const std::string padding(37, '.');
-    const struct {
-        std::string text;
-        std::string needle;
-        bool found;
-    } cases[] = {
+    const Case cases[] = {
         {"budget review", "budget review", true},
         {"budget review", "budget r", true},
         {"budget review", "review", true},
@@ -48,12 +51,7 @@ TEST(ByteFinder, FindsTheStringWhereverItLies) {
 // With the case ignored, a small-letter string is found over capitals in the block and in the
 // tail; other bytes, and bytes outside ASCII, are compared as they are.
 TEST(ByteFinder, FindsASmallLetterStringOverCapitalsWhenTheCaseIsIgnored) {
-    const std::string padding(37, '.');
-    const struct {
-        std::string text;
-        std::string needle;
-        bool found;
-    } cases[] = {
+    const Case cases[] = {
         {"Budget Review", "budget review", true},
         {"BUDGET REVIEW", "budget r", true},
         {padding + "BUDGET REVIEW" + padding, "get rev", true},
