@@ -72,20 +72,16 @@ MeetingSearchDocument::Location MeetingSearchDocument::Place::location() const {
     return isLines(kind) ? Location{kind, 0, at, length} : Location{kind, at, 0, length};
 }
 
-// Appends `text` to `out` with its ASCII capitals lowered where they land.
-void appendASCIILowered(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    out += text;
-    for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c) *c = asciiLowered(*c);
-}
-
-// Appends the lower-cased `text` to `out`. Whether it was ASCII.
+// Appends the lower-cased `text` to `out`; an ASCII text is lowered where it lands. Whether it
+// was ASCII.
 bool appendLowercased(std::string& out, std::string_view text) {
     if (!Utf8::isASCII(text)) {
         out += CaseMapping::lowercased(text);
         return false;
     }
-    appendASCIILowered(out, text);
+    const std::size_t start = out.size();
+    out += text;
+    for (auto c = out.begin() + static_cast<std::ptrdiff_t>(start); c != out.end(); ++c) *c = asciiLowered(*c);
     return true;
 }
 
@@ -388,13 +384,6 @@ std::optional<std::string_view> MeetingSearchDocument::kept(std::size_t place) c
     if (place >= keptAt.size() || keptAt[place] == 0) return std::nullopt;
     const std::size_t range = 2 * (std::size_t{keptAt[place]} - 1);
     return std::string_view(keptText).substr(keptRanges[range], keptRanges[range + 1]);
-}
-
-std::string_view MeetingSearchDocument::lowered(const Meeting& meeting, std::size_t place, std::string& room) const {
-    if (const std::optional<std::string_view> text = kept(place)) return *text;
-    room.clear();
-    appendASCIILowered(room, textOf(meeting, place));
-    return room;
 }
 
 std::string_view MeetingSearchDocument::textOf(const Meeting& meeting, std::size_t place) const {

@@ -103,9 +103,6 @@ struct MeetingSearchDocument {
     CompactNumbers::Run placesWith(std::uint64_t word) const;
     // The first of the heaviest places holding `word`; none when no place does.
     std::optional<std::uint32_t> heaviestWith(std::uint64_t word) const;
-    // The lower-cased text of a place of `meeting`, which the document describes: the kept one,
-    // or one made in `room`.
-    std::string_view lowered(const Meeting& meeting, std::size_t place, std::string& room) const;
     // The kept lower-cased text of a place; none when its text is read from the meeting.
     std::optional<std::string_view> kept(std::size_t place) const;
     // Whether a place's lower-cased text holds `phrase`, itself lower-cased: a text is searched

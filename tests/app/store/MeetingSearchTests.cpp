@@ -446,7 +446,6 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     const MeetingSearchDocument document = MeetingSearchDocument::of(meeting);
     std::vector<std::string> sources;
     std::vector<std::string> lowered;
-    std::string room;
     MeetingSearchDocument::forEachPlace(
         meeting, [&](std::string_view source, std::string_view text, double, MeetingSearchDocument::Location) {
             sources.emplace_back(source);
@@ -455,7 +454,7 @@ TEST(MeetingSearch, aPreparedDocumentListsEachWordsPlacesInOrder) {
     ASSERT_EQ(document.places.size(), sources.size());
     for (std::size_t place = 0; place < sources.size(); ++place) {
         EXPECT_EQ(document.sourceOf(document.places[place]), sources[place]);
-        EXPECT_EQ(document.lowered(meeting, place, room), lowered[place]);
+        EXPECT_EQ(MeetingSearchDocument::lowercased(document.textOf(meeting, place)), lowered[place]);
     }
     EXPECT_EQ(document.sources.size(), 4u);  // title, two tracks' passages, transcript
     expectThePlacesOfEachWord(document, meeting, {"launch", "budget", "nothing", "moves"});
@@ -471,9 +470,9 @@ void expectEveryPlaceReadsItsOwnText(const Meeting& meeting) {
             lowered.push_back(MeetingSearchDocument::lowercased(text));
         });
     ASSERT_EQ(document.places.size(), lowered.size());
-    std::string room;
     for (std::size_t place = 0; place < lowered.size(); ++place) {
-        ASSERT_EQ(document.lowered(meeting, place, room), lowered[place]) << place;
+        ASSERT_EQ(MeetingSearchDocument::lowercased(document.textOf(meeting, place)), lowered[place]) << place;
+        ASSERT_TRUE(document.holdsPhrase(meeting, place, ByteFinder(lowered[place]))) << place;
     }
 }
 

@@ -155,6 +155,8 @@ TestCase {
         keyClick(Qt.Key_Menu)
         tryVerify(() => menu.opened)
         compare(menu.filter, design.filter)
+        waitForRendering(view)
+        grabImage(view).save(TestControl.artifactPath("library-folder-menu"))
         menu.close()
     }
 
